@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on a Debian machine: the i386 toolchain and
+# the i386 libraries (GoogleTest, GoogleMock, Google Benchmark, libplist, utf8proc,
+# glibc's debug symbols for valgrind) through Debian's multiarch, and clang for fuzzing.
+# Run as root it installs what is missing; otherwise it prints the one command to run.
+set -euo pipefail
+
+native_packages=(g++-multilib cmake make pkg-config valgrind clang libclang-rt-14-dev)
+i386_packages=(libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
+               libplist-dev:i386 libutf8proc-dev:i386 libc6-dbg:i386)
+
+missing=()
+for package in "${native_packages[@]}" "${i386_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+    missing+=("$package")
+  fi
+done
+arch_missing=0
+dpkg --print-foreign-architectures | grep -qx i386 || arch_missing=1
+
+if [ "${#missing[@]}" -eq 0 ] && [ "$arch_missing" -eq 0 ]; then
+  exit 0
+fi
+
+install_command="dpkg --add-architecture i386 && apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]:-none} (i386 architecture $( [ $arch_missing -eq 1 ] && echo missing || echo present ))" >&2
+  echo "Run as root: $install_command" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}" >&2
+[ "$arch_missing" -eq 1 ] && dpkg --add-architecture i386
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
