@@ -1,4 +1,4 @@
-// A host entry point as the resolver hands it out, and the call counter every entry bumps.
+// A host entry point as the resolver hands it out, and the bookkeeping every entry does on a call.
 #ifndef KZR_HOST_ENTRY_H
 #define KZR_HOST_ENTRY_H
 
@@ -11,8 +11,9 @@ struct EntryPoint {
   void* function;
 };
 
-// Counts one call of the named entry point; tests read the counts per configuration.
-void CountCall(const char* entryName);
+// Counts one call of the named entry point and tells whether a fault was armed for this call;
+// a failing entry gives its neutral result (nil, NULL, 0, false) and does nothing else.
+bool EnterCall(const char* entryName);
 
 }  // namespace kzr::host
 
