@@ -1,0 +1,28 @@
+// The functions behind DarwinDriveStatisticsKZR: each takes the instance first. Object results
+// carry one lock that the caller (the host) owns.
+#ifndef KZR_PLUGIN_DRIVESTATS_DRIVE_STATISTICS_MEMBERS_H
+#define KZR_PLUGIN_DRIVESTATS_DRIVE_STATISTICS_MEMBERS_H
+
+#include "frame/host_abi.h"
+
+extern "C" {
+void DarwinDriveStatisticsConstructor(REALobject instance);
+void DarwinDriveStatisticsDestructor(REALobject instance);
+REALobject DarwinDriveStatisticsNext(REALobject instance);
+void DarwinDriveStatisticsReset(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsBytesReadKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsBytesWrittenKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsReadErrorsKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsWriteErrorsKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsLatentReadTimeKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsLatentWriteTimeKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsReadsKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsWritesKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsReadRetriesKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsWriteRetriesKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsTotalReadTimeKey(REALobject instance);
+REALobject GetkIOBlockStorageDriverStatisticsTotalWriteTimeKey(REALobject instance);
+}
+
+#endif

@@ -1,0 +1,50 @@
+// Slots for host entry points, looked up by name through the resolver on first use and kept.
+// A once slot keeps its first answer, null included; a retried slot asks again on every use while
+// it holds null, trying its first name, then its second.
+#ifndef KZR_PLUGIN_FRAME_HOST_ENTRY_SLOT_H
+#define KZR_PLUGIN_FRAME_HOST_ENTRY_SLOT_H
+
+#include "frame/plugin_globals.h"
+
+void* ResolveHostEntry(const char* name);  // null without a resolver
+
+template <typename Proc>
+class OnceEntry {
+ public:
+  constexpr explicit OnceEntry(const char* name) : name_(name) {}
+  Proc get() {
+    if (!looked_up_) {
+      looked_up_ = true;
+      proc_ = reinterpret_cast<Proc>(ResolveHostEntry(name_));
+    }
+    return proc_;
+  }
+
+ private:
+  const char* name_;
+  Proc proc_ = nullptr;
+  bool looked_up_ = false;
+};
+
+template <typename Proc>
+class RetriedEntry {
+ public:
+  constexpr explicit RetriedEntry(const char* name, const char* fallbackName = nullptr)
+      : name_(name), fallback_name_(fallbackName) {}
+  Proc get() {
+    if (proc_ == nullptr) {
+      proc_ = reinterpret_cast<Proc>(ResolveHostEntry(name_));
+      if (proc_ == nullptr && fallback_name_ != nullptr) {
+        proc_ = reinterpret_cast<Proc>(ResolveHostEntry(fallback_name_));
+      }
+    }
+    return proc_;
+  }
+
+ private:
+  const char* name_;
+  const char* fallback_name_;
+  Proc proc_ = nullptr;
+};
+
+#endif

@@ -1,0 +1,54 @@
+// Members whose behaviour has not been built yet: each gives its neutral result (nil, 0, nothing)
+// and touches nothing. Each function leaves this file when its behaviour lands.
+#include "drivestats/drive_statistics_members.h"
+#include "registry/module_members.h"
+#include "registry/node_members.h"
+
+extern "C" {
+void IORegistryNodeDestructor(REALobject) {}
+REALobject NodeNode(REALobject, int32_t) { return nullptr; }
+REALobject GetProperties(REALobject) { return nullptr; }
+REALarray GetChildren(REALobject) { return nullptr; }
+REALobject GetCFProperties(REALobject) { return nullptr; }
+REALarray GetParents(REALobject) { return nullptr; }
+REALstring GetClass(REALobject, int32_t) { return nullptr; }
+REALstring GetName(REALobject, int32_t) { return nullptr; }
+REALstring rbGetPath(REALobject, int32_t) { return nullptr; }
+int32_t GetBusyState(REALobject, int32_t) { return 0; }
+int32_t GetRetainCount(REALobject, int32_t) { return 0; }
+int32_t GetDataCount(REALobject, int32_t) { return -1; }
+int32_t GetNodeCount(REALobject, int32_t) { return 0; }
+int32_t GetParentCount(REALobject, int32_t) { return 0; }
+
+REALobject getPerformanceStatistics() { return nullptr; }
+int32_t IORegistryPresent() { return 1; }
+REALobject IORegistryServiceRoot() { return nullptr; }
+REALobject IORegistryDeviceRoot() { return nullptr; }
+REALobject IORegistryPowerRoot() { return nullptr; }
+REALobject IORegistryAudioRoot() { return nullptr; }
+REALobject IORegistryFirewireRoot() { return nullptr; }
+REALobject IORegistryUSBRoot() { return nullptr; }
+REALobject GetRootNode(REALstring) { return nullptr; }
+REALarray GetMatchingServices(REALstring) { return nullptr; }
+
+void DarwinDriveStatisticsConstructor(REALobject) {}
+void DarwinDriveStatisticsDestructor(REALobject) {}
+REALobject DarwinDriveStatisticsNext(REALobject) { return nullptr; }
+void DarwinDriveStatisticsReset(REALobject) {}
+#define KZR_PENDING_KEY(name) \
+  REALobject Get##name(REALobject) { return nullptr; }
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsBytesReadKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsBytesWrittenKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsReadErrorsKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsWriteErrorsKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsLatentReadTimeKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsLatentWriteTimeKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsReadsKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsWritesKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsReadRetriesKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsWriteRetriesKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsTotalReadTimeKey)
+KZR_PENDING_KEY(kIOBlockStorageDriverStatisticsTotalWriteTimeKey)
+#undef KZR_PENDING_KEY
+}
