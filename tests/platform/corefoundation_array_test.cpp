@@ -1,8 +1,8 @@
 // CFArray: values in order, reading by index and range with their bounds, applying a function
 // over a range, copies, and retaining through the callbacks.
-#include "corefoundation_books.h"
-
 #include <vector>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -45,8 +45,8 @@ struct OutsideRange {
 };
 
 const OutsideRange kOutsideRanges[] = {
-    {"past the end", {3, 3}},     {"negative location", {-1, 1}},         {"negative length", {0, -1}},
-    {"beyond by one", {0, 6}},    {"huge", {0x7FFFFFFF, 0x7FFFFFFF}},
+    {"past the end", {3, 3}},  {"negative location", {-1, 1}},     {"negative length", {0, -1}},
+    {"beyond by one", {0, 6}}, {"huge", {0x7FFFFFFF, 0x7FFFFFFF}},
 };
 
 class ArrayRangeTest : public CFTest, public ::testing::WithParamInterface<OutsideRange> {};

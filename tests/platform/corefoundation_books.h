@@ -9,8 +9,10 @@
 
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kzr::cf::testing {
@@ -82,6 +84,16 @@ struct NamedCase {
     return TestNameOf(info.param.name);
   }
 };
+
+namespace {  // in the test file's own unnamed namespace, where its case tables are
+
+// Prints a table case as its name (gtest would print its bytes, padding included).
+template <typename Case, typename = decltype(std::declval<const Case&>().name)>
+std::ostream& operator<<(std::ostream& out, const Case& tableCase) {
+  return out << tableCase.name;
+}
+
+}  // namespace
 
 // The text of a string as UTF-8 ("<none>" when it cannot be read).
 inline std::string Utf8Of(CFStringRef string) {

@@ -1,10 +1,10 @@
 // CFData and CFDate: data holds its own copy of the bytes; dates give their GMT fields in the
 // proleptic Gregorian calendar for any time, with the seconds within the minute as a double.
-#include "corefoundation_books.h"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {

@@ -1,11 +1,11 @@
 // CFDictionary: pairs enumerate in insertion order, SetValue replaces in place while AddValue
 // keeps the old value, removal keeps every other lookup right, and the callbacks decide
 // retaining and key equality (kCFType, copied string keys, none).
-#include "corefoundation_books.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -70,11 +70,13 @@ TEST_F(CFTest, SetValueReplacesInPlaceAndAddValueKeepsTheOldValue) {
 TEST_F(CFTest, RemovalKeepsEveryOtherLookupAndARemovedKeyComesBackLast) {
   Owned<CFMutableDictionaryRef> dictionary = NewTypeDictionary();
   for (int i = 0; i < 100; ++i) Put(dictionary.get(), std::to_string(i).c_str(), ("v" + std::to_string(i)).c_str());
-  for (int i = 0; i < 100; i += 3) CFDictionaryRemoveValue(dictionary.get(), MakeString(std::to_string(i).c_str()).get());
+  for (int i = 0; i < 100; i += 3)
+    CFDictionaryRemoveValue(dictionary.get(), MakeString(std::to_string(i).c_str()).get());
   CFDictionaryRemoveValue(dictionary.get(), MakeString("absent").get());
   EXPECT_EQ(CFDictionaryGetCount(dictionary.get()), 66);
   for (int i = 0; i < 100; ++i) {
-    auto value = static_cast<CFStringRef>(CFDictionaryGetValue(dictionary.get(), MakeString(std::to_string(i).c_str()).get()));
+    auto value =
+        static_cast<CFStringRef>(CFDictionaryGetValue(dictionary.get(), MakeString(std::to_string(i).c_str()).get()));
     if (i % 3 == 0) {
       EXPECT_EQ(value, nullptr) << i;
     } else {
@@ -133,8 +135,8 @@ TEST_F(CFTest, WithoutCallbacksNothingIsRetainedAndKeysCompareByIdentity) {
 TEST_F(CFTest, CopiedStringKeysAreImmutableCopies) {
   Owned<CFStringRef> immutableKey = MakeString("fixed");
   Owned<CFMutableStringRef> mutableKey(CFStringCreateMutableCopy(nullptr, 0, CFSTR("e\xCC\x81")));
-  Owned<CFMutableDictionaryRef> dictionary(CFDictionaryCreateMutable(nullptr, 0, &kCFCopyStringDictionaryKeyCallBacks,
-                                                                     &kCFTypeDictionaryValueCallBacks));
+  Owned<CFMutableDictionaryRef> dictionary(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFCopyStringDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   CFDictionarySetValue(dictionary.get(), immutableKey.get(), kCFBooleanTrue);
   CFDictionarySetValue(dictionary.get(), mutableKey.get(), kCFBooleanFalse);
   EXPECT_EQ(CFGetRetainCount(immutableKey.get()), 2);

@@ -1,10 +1,10 @@
 // Call faults and call counts: an armed countdown fails exactly the nth call of the named
 // function with its failure result, every Create and Copy function takes part, and calls made
 // inside the stand-in are not counted.
-#include "corefoundation_books.h"
-
 #include <cstring>
 #include <functional>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -18,9 +18,14 @@ const UInt8 kBytes[] = {'a', 'b'};
 const UniChar kCharacters[] = {'a', 'b'};
 
 const Creation kCreations[] = {
-    {"CFNumberCreate", [] { int value = 1; return CFNumberCreate(nullptr, kCFNumberIntType, &value); }},
+    {"CFNumberCreate",
+     [] {
+       int value = 1;
+       return CFNumberCreate(nullptr, kCFNumberIntType, &value);
+     }},
     {"CFStringCreateWithCString", [] { return CFStringCreateWithCString(nullptr, "ab", kCFStringEncodingASCII); }},
-    {"CFStringCreateWithBytes", [] { return CFStringCreateWithBytes(nullptr, kBytes, 2, kCFStringEncodingUTF8, false); }},
+    {"CFStringCreateWithBytes",
+     [] { return CFStringCreateWithBytes(nullptr, kBytes, 2, kCFStringEncodingUTF8, false); }},
     {"CFStringCreateWithCharacters", [] { return CFStringCreateWithCharacters(nullptr, kCharacters, 2); }},
     {"CFStringCreateCopy", [] { return CFStringCreateCopy(nullptr, CFSTR("ab")); }},
     {"CFStringCreateMutableCopy", [] { return CFStringCreateMutableCopy(nullptr, 0, CFSTR("ab")); }},

@@ -1,9 +1,9 @@
 // The books of the stand-in: a double release, a use after release, a garbage pointer, NULL, an
 // object of the wrong kind and a change to an immutable object are each reported with the call's
 // neutral result, never a crash; freed objects stay recognisable within the quarantine.
-#include "corefoundation_books.h"
-
 #include <functional>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -39,7 +39,8 @@ const UseOfAFreedObject kUses[] = {
        char buffer[8] = "x";
        return !CFStringGetCString(static_cast<CFStringRef>(o), buffer, 8, kCFStringEncodingUTF8) && buffer[0] == 'x';
      }},
-    {"CFStringCreateCopy", [](CFTypeRef o) { return CFStringCreateCopy(nullptr, static_cast<CFStringRef>(o)) == nullptr; }},
+    {"CFStringCreateCopy",
+     [](CFTypeRef o) { return CFStringCreateCopy(nullptr, static_cast<CFStringRef>(o)) == nullptr; }},
     {"CFDictionaryGetCount", [](CFTypeRef o) { return CFDictionaryGetCount(static_cast<CFDictionaryRef>(o)) == 0; }},
     {"CFArrayGetValueAtIndex",
      [](CFTypeRef o) { return CFArrayGetValueAtIndex(static_cast<CFArrayRef>(o), 0) == nullptr; }},

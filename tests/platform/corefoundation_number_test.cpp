@@ -1,11 +1,14 @@
 // CFNumber: each CFNumberType's stored type and size, reading a value as another type with
 // saturation and the flag for lost information, and equality across integer and real numbers.
-#include "corefoundation_books.h"
-
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <ostream>
+#include <type_traits>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -35,36 +38,58 @@ auto WithCTypeOf(CFNumberType type, Use use) {
   }
 }
 
-// A number of `type` holding `value` cast to that type's C type.
-Owned<CFNumberRef> NumberOf(CFNumberType type, long double value) {
-  return WithCTypeOf(type, [&](auto zero) { return MakeNumber(type, static_cast<decltype(zero)>(value)); });
+// A number as the table writes it: an integer or a real (not long double, which valgrind
+// computes with double precision only).
+struct Value {
+  template <typename T, typename = std::enable_if_t<std::is_arithmetic_v<T>>>
+  Value(T value)
+      : isReal(std::is_floating_point_v<T>),
+        integer(static_cast<int64_t>(isReal ? 0 : value)),
+        real(static_cast<double>(value)) {}
+  bool operator==(const Value& other) const {
+    return isReal == other.isReal &&
+           (isReal ? real == other.real || (std::isnan(real) && std::isnan(other.real)) : integer == other.integer);
+  }
+  bool isReal;
+  int64_t integer;
+  double real;
+};
+
+std::ostream& operator<<(std::ostream& out, const Value& value) {
+  return value.isReal ? out << std::setprecision(17) << value.real << " (real)" : out << value.integer;
 }
 
-// The value read as `type`, widened to long double (exact on i386 for every stored type).
-long double ValueAs(CFNumberRef number, CFNumberType type, bool* exact) {
+// A number of `type` holding `value` cast to that type's C type.
+Owned<CFNumberRef> NumberOf(CFNumberType type, const Value& value) {
+  return WithCTypeOf(type, [&](auto zero) {
+    using CType = decltype(zero);
+    return MakeNumber(type, value.isReal ? static_cast<CType>(value.real) : static_cast<CType>(value.integer));
+  });
+}
+
+// The value read as `type`.
+Value ValueAs(CFNumberRef number, CFNumberType type, bool* exact) {
   return WithCTypeOf(type, [&](auto value) {
     *exact = CFNumberGetValue(number, type, &value);
-    return static_cast<long double>(value);
+    return Value(value);
   });
 }
 
 struct Conversion {
   const char* name;
   CFNumberType from;
-  long double value;
+  Value value;
   CFNumberType to;
-  long double expected;
+  Value expected;
   bool exact;
 };
-
-constexpr long double kTwoTo53 = 9007199254740992.0L;
 
 const Conversion kConversions[] = {
     {"small int to SInt8", kCFNumberSInt32Type, 5, kCFNumberSInt8Type, 5, true},
     {"int above SInt8 saturates", kCFNumberSInt32Type, 300, kCFNumberSInt8Type, 127, false},
     {"int below SInt8 saturates", kCFNumberSInt32Type, -300, kCFNumberSInt8Type, -128, false},
-    {"5e9 as 32-bit long saturates", kCFNumberSInt64Type, 5000000000.0L, kCFNumberLongType, INT32_MAX, false},
-    {"5e9 as long long", kCFNumberSInt64Type, 5000000000.0L, kCFNumberLongLongType, 5000000000.0L, true},
+    {"5e9 as 32-bit long saturates", kCFNumberSInt64Type, 5000000000LL, kCFNumberLongType, INT32_MAX, false},
+    {"5e9 as long long", kCFNumberSInt64Type, 5000000000LL, kCFNumberLongLongType, 5000000000LL, true},
     {"negative short widens", kCFNumberShortType, -2, kCFNumberSInt64Type, -2, true},
     {"char as CFIndex", kCFNumberCharType, 'A', kCFNumberCFIndexType, 65, true},
     {"1.5 truncates to 1", kCFNumberFloat64Type, 1.5, kCFNumberSInt32Type, 1, false},
@@ -80,10 +105,11 @@ const Conversion kConversions[] = {
     {"1e300 saturates Float32", kCFNumberFloat64Type, 1e300, kCFNumberFloat32Type, FLT_MAX, false},
     {"infinity stays infinite", kCFNumberFloat64Type, INFINITY, kCFNumberFloat32Type, INFINITY, true},
     {"Float32 widens exactly", kCFNumberFloat32Type, 0.1f, kCFNumberFloat64Type, 0.1f, true},
-    {"2^53 plus 1 rounds as Float64", kCFNumberSInt64Type, kTwoTo53 + 1, kCFNumberFloat64Type, kTwoTo53, false},
-    {"2^24 plus 1 rounds as Float32", kCFNumberSInt64Type, 16777217, kCFNumberFloat32Type, 16777216, false},
-    {"2^24 is exact as Float32", kCFNumberSInt32Type, 16777216, kCFNumberFloatType, 16777216, true},
-    {"SInt64 max rounds up as Float64", kCFNumberSInt64Type, INT64_MAX, kCFNumberFloat64Type, 9223372036854775808.0L,
+    {"2^53 plus 1 rounds as Float64", kCFNumberSInt64Type, 9007199254740993LL, kCFNumberFloat64Type, 9007199254740992.0,
+     false},
+    {"2^24 plus 1 rounds as Float32", kCFNumberSInt64Type, 16777217, kCFNumberFloat32Type, 16777216.0, false},
+    {"2^24 is exact as Float32", kCFNumberSInt32Type, 16777216, kCFNumberFloatType, 16777216.0, true},
+    {"SInt64 max rounds up as Float64", kCFNumberSInt64Type, INT64_MAX, kCFNumberFloat64Type, 9223372036854775808.0,
      false},
 };
 
@@ -118,14 +144,14 @@ struct StoredAs {
 };
 
 const StoredAs kStoredAs[] = {
-    {kCFNumberSInt8Type, kCFNumberSInt8Type, 1, false},     {kCFNumberCharType, kCFNumberSInt8Type, 1, false},
-    {kCFNumberSInt16Type, kCFNumberSInt16Type, 2, false},   {kCFNumberShortType, kCFNumberSInt16Type, 2, false},
-    {kCFNumberSInt32Type, kCFNumberSInt32Type, 4, false},   {kCFNumberIntType, kCFNumberSInt32Type, 4, false},
-    {kCFNumberLongType, kCFNumberSInt32Type, 4, false},     {kCFNumberCFIndexType, kCFNumberSInt32Type, 4, false},
+    {kCFNumberSInt8Type, kCFNumberSInt8Type, 1, false},      {kCFNumberCharType, kCFNumberSInt8Type, 1, false},
+    {kCFNumberSInt16Type, kCFNumberSInt16Type, 2, false},    {kCFNumberShortType, kCFNumberSInt16Type, 2, false},
+    {kCFNumberSInt32Type, kCFNumberSInt32Type, 4, false},    {kCFNumberIntType, kCFNumberSInt32Type, 4, false},
+    {kCFNumberLongType, kCFNumberSInt32Type, 4, false},      {kCFNumberCFIndexType, kCFNumberSInt32Type, 4, false},
     {kCFNumberNSIntegerType, kCFNumberSInt32Type, 4, false}, {kCFNumberSInt64Type, kCFNumberSInt64Type, 8, false},
-    {kCFNumberLongLongType, kCFNumberSInt64Type, 8, false}, {kCFNumberFloat32Type, kCFNumberFloat32Type, 4, true},
-    {kCFNumberFloatType, kCFNumberFloat32Type, 4, true},    {kCFNumberCGFloatType, kCFNumberFloat32Type, 4, true},
-    {kCFNumberFloat64Type, kCFNumberFloat64Type, 8, true},  {kCFNumberDoubleType, kCFNumberFloat64Type, 8, true},
+    {kCFNumberLongLongType, kCFNumberSInt64Type, 8, false},  {kCFNumberFloat32Type, kCFNumberFloat32Type, 4, true},
+    {kCFNumberFloatType, kCFNumberFloat32Type, 4, true},     {kCFNumberCGFloatType, kCFNumberFloat32Type, 4, true},
+    {kCFNumberFloat64Type, kCFNumberFloat64Type, 8, true},   {kCFNumberDoubleType, kCFNumberFloat64Type, 8, true},
 };
 
 class NumberStorageTest : public CFTest, public ::testing::WithParamInterface<StoredAs> {};
@@ -148,7 +174,7 @@ TEST_F(CFTest, NoNumberIsMadeOfNoTypeOrNoValue) {
   EXPECT_EQ(CFNumberCreate(nullptr, static_cast<CFNumberType>(17), &value), nullptr);
   EXPECT_EQ(CFNumberCreate(nullptr, kCFNumberSInt32Type, nullptr), nullptr);
   Owned<CFNumberRef> number = MakeNumber(kCFNumberSInt32Type, value);
-  EXPECT_FALSE(CFNumberGetValue(number.get(), static_cast<CFNumberType>(99), &value));
+  EXPECT_FALSE(CFNumberGetValue(number.get(), static_cast<CFNumberType>(17), &value));
   EXPECT_FALSE(CFNumberGetValue(number.get(), kCFNumberSInt32Type, nullptr));
 }
 

@@ -1,8 +1,8 @@
 // What every object answers: retain and release, type IDs (distinct, never 1), equality and
 // hash; and the static objects (booleans, null, CFSTR strings), which are never counted live.
-#include "corefoundation_books.h"
-
 #include <set>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -22,9 +22,8 @@ TEST_F(CFTest, RetainAndReleaseCountAndTheLastReleaseFreesTheObject) {
 }
 
 TEST_F(CFTest, TypeIDsAreDistinctSmallAndNeverOne) {
-  const CFTypeID ids[] = {CFNullGetTypeID(),   CFBooleanGetTypeID(),    CFNumberGetTypeID(),
-                          CFStringGetTypeID(), CFDictionaryGetTypeID(), CFArrayGetTypeID(),
-                          CFDataGetTypeID(),   CFDateGetTypeID()};
+  const CFTypeID ids[] = {CFNullGetTypeID(),       CFBooleanGetTypeID(), CFNumberGetTypeID(), CFStringGetTypeID(),
+                          CFDictionaryGetTypeID(), CFArrayGetTypeID(),   CFDataGetTypeID(),   CFDateGetTypeID()};
   std::set<CFTypeID> distinct(std::begin(ids), std::end(ids));
   EXPECT_EQ(distinct.size(), std::size(ids));
   for (CFTypeID id : ids) {

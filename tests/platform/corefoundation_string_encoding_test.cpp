@@ -1,10 +1,10 @@
 // CFString and text encodings: bytes in each supported encoding become the right UTF-16 text and
 // come back byte for byte; invalid text gives no string; byte-order marks; and the bounds of
 // CFStringGetCString's buffer.
-#include "corefoundation_books.h"
-
 #include <cstring>
 #include <vector>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -16,8 +16,8 @@ std::vector<UniChar> CharactersOf(CFStringRef string) {
 }
 
 Owned<CFStringRef> FromBytes(const std::vector<UInt8>& bytes, CFStringEncoding encoding, bool external = false) {
-  return Owned<CFStringRef>(CFStringCreateWithBytes(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()), encoding,
-                                                    external));
+  return Owned<CFStringRef>(
+      CFStringCreateWithBytes(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()), encoding, external));
 }
 
 struct EncodedText {
@@ -116,7 +116,11 @@ const MarkedText kMarkedTexts[] = {
     {"UTF16 big endian mark", kCFStringEncodingUTF16, false, {0xFE, 0xFF, 0x00, 0x41}, {0x41}},
     {"UTF16 external without mark is big endian", kCFStringEncodingUTF16, true, {0x00, 0x41}, {0x41}},
     {"UTF16 external with mark follows the mark", kCFStringEncodingUTF16, true, {0xFF, 0xFE, 0x41, 0x00}, {0x41}},
-    {"UTF16LE keeps the mark as a character", kCFStringEncodingUTF16LE, false, {0xFF, 0xFE, 0x41, 0x00}, {0xFEFF, 0x41}},
+    {"UTF16LE keeps the mark as a character",
+     kCFStringEncodingUTF16LE,
+     false,
+     {0xFF, 0xFE, 0x41, 0x00},
+     {0xFEFF, 0x41}},
     {"UTF32 little endian mark", kCFStringEncodingUTF32, false, {0xFF, 0xFE, 0, 0, 0x41, 0, 0, 0}, {0x41}},
     {"UTF32 big endian mark", kCFStringEncodingUTF32, false, {0, 0, 0xFE, 0xFF, 0, 0, 0, 0x41}, {0x41}},
 };
@@ -172,8 +176,8 @@ class UnrepresentableTest : public CFTest, public ::testing::WithParamInterface<
 
 TEST_P(UnrepresentableTest, GetCStringFails) {
   const Unrepresentable& text = GetParam();
-  Owned<CFStringRef> string(CFStringCreateWithCharacters(nullptr, text.characters.data(),
-                                                         static_cast<CFIndex>(text.characters.size())));
+  Owned<CFStringRef> string(
+      CFStringCreateWithCharacters(nullptr, text.characters.data(), static_cast<CFIndex>(text.characters.size())));
   char buffer[64];
   EXPECT_FALSE(CFStringGetCString(string.get(), buffer, sizeof buffer, text.encoding));
 }
@@ -195,10 +199,14 @@ struct MaximumSize {
 };
 
 const MaximumSize kMaximumSizes[] = {
-    {10, kCFStringEncodingUTF8, 30},          {10, kCFStringEncodingUTF16, 20},
-    {10, kCFStringEncodingUTF32LE, 40},       {10, kCFStringEncodingMacRoman, 10},
-    {0, kCFStringEncodingUTF8, 0},            {-1, kCFStringEncodingUTF8, kCFNotFound},
-    {0x7FFFFFFF, kCFStringEncodingUTF8, kCFNotFound}, {10, 0x1234, kCFNotFound},
+    {10, kCFStringEncodingUTF8, 30},
+    {10, kCFStringEncodingUTF16, 20},
+    {10, kCFStringEncodingUTF32LE, 40},
+    {10, kCFStringEncodingMacRoman, 10},
+    {0, kCFStringEncodingUTF8, 0},
+    {-1, kCFStringEncodingUTF8, kCFNotFound},
+    {0x7FFFFFFF, kCFStringEncodingUTF8, kCFNotFound},
+    {10, 0x1234, kCFNotFound},
 };
 
 class MaximumSizeTest : public CFTest, public ::testing::WithParamInterface<MaximumSize> {};

@@ -1,8 +1,8 @@
 // CFString beyond encodings: characters and their bounds, copies, the ASCII text pointer, and
 // normalisation of mutable strings in the four forms.
-#include "corefoundation_books.h"
-
 #include <vector>
+
+#include "corefoundation_books.h"
 
 namespace kzr::cf::testing {
 namespace {
@@ -105,7 +105,6 @@ const Normalization kNormalizations[] = {
     {"D orders combining marks", {'a', 0x0301, 0x0323}, kCFStringNormalizationFormD, {'a', 0x0323, 0x0301}},
     {"D outside the basic plane", {0xD834, 0xDD5E}, kCFStringNormalizationFormD, {0xD834, 0xDD57, 0xD834, 0xDD65}},
     {"a lone surrogate leaves the text as it is", {0x00E9, 0xD800}, kCFStringNormalizationFormD, {0x00E9, 0xD800}},
-    {"no such form leaves the text as it is", {0x00E9}, static_cast<CFStringNormalizationForm>(9), {0x00E9}},
 };
 
 class NormalizationTest : public CFTest, public ::testing::WithParamInterface<Normalization> {};

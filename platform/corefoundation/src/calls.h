@@ -18,20 +18,20 @@ bool FaultFires(CallBook& book);
 }  // namespace kzr::cf
 
 // Counts a call of the enclosing public function.
-#define KZR_CF_CALL()                                                             \
+#define KZR_CF_CALL()                                                          \
   static ::kzr::cf::CallBook& kzr_call_book = ::kzr::cf::BookOfCall(__func__); \
   ++kzr_call_book.calls
 
 // Counts a call of the enclosing public function and returns `failed` when a fault fires.
-#define KZR_CF_FAILABLE_CALL(failed)                    \
-  KZR_CF_CALL();                                        \
+#define KZR_CF_FAILABLE_CALL(failed) \
+  KZR_CF_CALL();                     \
   if (::kzr::cf::FaultFires(kzr_call_book)) return failed
 
 // Defines the public `function` that answers the type ID of one kind of object.
 #define KZR_CF_GET_TYPE_ID_FUNCTION(function, typeID) \
-  CFTypeID function(void) {                          \
-    KZR_CF_CALL();                                   \
-    return typeID;                                   \
+  CFTypeID function(void) {                           \
+    KZR_CF_CALL();                                    \
+    return typeID;                                    \
   }
 
 #endif

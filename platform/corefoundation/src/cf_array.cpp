@@ -1,13 +1,13 @@
 // CFArray and CFMutableArray: values in order, retained and compared through the array's
 // callbacks (identity and no retain without callbacks).
+#include <algorithm>
+#include <vector>
+
 #include "calls.h"
 #include "object.h"
 #include "ranges.h"
 #include "type_callbacks.h"
 #include "type_ids.h"
-
-#include <algorithm>
-#include <vector>
 
 struct __CFArray : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;
@@ -109,7 +109,8 @@ void CFArrayApplyFunction(CFArrayRef array, CFRange range, CFArrayApplierFunctio
   KZR_CF_CALL();
   const __CFArray* live = kzr::cf::Use<__CFArray>(array, __func__);
   if (!live || !kzr::cf::RangeInside(range, live->values.size(), live, __func__) || !applier) return;
-  for (CFIndex i = range.location; i < range.location + range.length && static_cast<size_t>(i) < live->values.size(); ++i) {
+  for (CFIndex i = range.location; i < range.location + range.length && static_cast<size_t>(i) < live->values.size();
+       ++i) {
     applier(live->values[i], context);
   }
 }

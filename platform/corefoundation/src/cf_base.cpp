@@ -1,10 +1,10 @@
 // The calls every object answers: retain and release, retain count, type ID, equality, hash;
 // and the default allocator, which is the only one.
+#include <cstdint>
+
 #include "calls.h"
 #include "object.h"
 #include "type_ids.h"
-
-#include <cstdint>
 
 extern "C" {
 

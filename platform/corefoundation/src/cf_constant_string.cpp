@@ -1,12 +1,11 @@
 // The strings behind CFSTR("..."): one static string per text, made on first use, never freed
 // and not counted live.
-#include "cf_string.h"
-
-#include "calls.h"
-#include "text_encodings.h"
-
 #include <cstring>
 #include <unordered_map>
+
+#include "calls.h"
+#include "cf_string.h"
+#include "text_encodings.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // CFData: a copy of a run of bytes; and, for the control side, data that reports a length it
 // does not hold.
-#include "calls.h"
-#include "object.h"
-#include "type_ids.h"
-
 #include <CFStandIn.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "calls.h"
+#include "object.h"
+#include "type_ids.h"
 
 struct __CFData : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;

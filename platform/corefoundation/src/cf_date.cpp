@@ -1,10 +1,10 @@
 // CFDate: a point in time as seconds since 2001-01-01 00:00:00 GMT, and its Gregorian fields.
+#include <cstring>
+
 #include "calls.h"
 #include "gregorian.h"
 #include "object.h"
 #include "type_ids.h"
-
-#include <cstring>
 
 struct __CFDate : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;

@@ -2,16 +2,16 @@
 // is deterministic) with a hash index over the keys for lookups in constant average time. Keys
 // and values go through the dictionary's callbacks; without callbacks they are compared by
 // identity and not retained.
-#include "calls.h"
-#include "object.h"
-#include "type_callbacks.h"
-#include "type_ids.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "calls.h"
+#include "object.h"
+#include "type_callbacks.h"
+#include "type_ids.h"
 
 struct __CFDictionary : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;
@@ -134,8 +134,8 @@ __CFDictionary* NewCopy(const __CFDictionary& source, uint8_t flags) {
 
 }  // namespace
 
-const kzr::cf::TypeClass __CFDictionary::kClass =
-    kzr::cf::MakeTypeClass<__CFDictionary>(kzr::cf::kDictionaryTypeID, "CFDictionary", DictionariesEqual, HashDictionary);
+const kzr::cf::TypeClass __CFDictionary::kClass = kzr::cf::MakeTypeClass<__CFDictionary>(
+    kzr::cf::kDictionaryTypeID, "CFDictionary", DictionariesEqual, HashDictionary);
 
 extern "C" {
 

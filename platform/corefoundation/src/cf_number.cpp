@@ -7,7 +7,8 @@
 
 struct __CFNumber : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;
-  __CFNumber(CFNumberType canonicalType, const kzr::cf::NumberValue& initial) : numberType(canonicalType), value(initial) {}
+  __CFNumber(CFNumberType canonicalType, const kzr::cf::NumberValue& initial)
+      : numberType(canonicalType), value(initial) {}
   void Finalize() {}
   const CFNumberType numberType;  // canonical
   const kzr::cf::NumberValue value;
@@ -16,8 +17,7 @@ struct __CFNumber : kzr::cf::Object {
 namespace {
 
 bool NumbersEqual(const kzr::cf::Object* a, const kzr::cf::Object* b) {
-  return kzr::cf::NumberValuesEqual(static_cast<const __CFNumber*>(a)->value,
-                                    static_cast<const __CFNumber*>(b)->value);
+  return kzr::cf::NumberValuesEqual(static_cast<const __CFNumber*>(a)->value, static_cast<const __CFNumber*>(b)->value);
 }
 
 CFHashCode HashNumber(const kzr::cf::Object* object) {

@@ -2,13 +2,13 @@
 // copies, and reading their length and characters.
 #include "cf_string.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "calls.h"
 #include "ranges.h"
 #include "text_encodings.h"
 #include "type_ids.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 

@@ -3,9 +3,9 @@
 #ifndef KZR_CF_STRING_H
 #define KZR_CF_STRING_H
 
-#include "object.h"
-
 #include <string>
+
+#include "object.h"
 
 struct __CFString : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;

@@ -1,19 +1,16 @@
 // Reading a CFString out as bytes: into a bounded C string buffer in any supported encoding, as
 // a pointer to its ASCII text, and the buffer size an encoding may need.
-#include "cf_string.h"
-
-#include "calls.h"
-#include "text_encodings.h"
-
 #include <climits>
 #include <cstring>
+
+#include "calls.h"
+#include "cf_string.h"
+#include "text_encodings.h"
 
 namespace {
 
 // Encodings in which ASCII text is its own C string.
-bool ExtendsASCII(CFStringEncoding encoding) {
-  return kzr::cf::EncodingUnitSize(encoding) == 1;
-}
+bool ExtendsASCII(CFStringEncoding encoding) { return kzr::cf::EncodingUnitSize(encoding) == 1; }
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 // CFStringNormalize: Unicode normalisation of a mutable string in forms D, KD, C and KC.
-#include "cf_string.h"
-
-#include "calls.h"
-#include "text_encodings.h"
-
 #include <utf8proc.h>
 
 #include <cstdlib>
+
+#include "calls.h"
+#include "cf_string.h"
+#include "text_encodings.h"
 
 namespace {
 
@@ -30,11 +29,11 @@ bool NormalizedText(const std::u16string& text, int options, std::u16string* nor
   std::string utf8;
   if (!kzr::cf::EncodeText(text, kCFStringEncodingUTF8, &utf8)) return false;
   utf8proc_uint8_t* mapped = nullptr;
-  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
-                                         static_cast<utf8proc_ssize_t>(utf8.size()), &mapped,
-                                         static_cast<utf8proc_option_t>(options));
-  bool decoded = length >= 0 &&
-                 kzr::cf::DecodeText(mapped, static_cast<size_t>(length), kCFStringEncodingUTF8, false, normalized);
+  utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
+                   &mapped, static_cast<utf8proc_option_t>(options));
+  bool decoded =
+      length >= 0 && kzr::cf::DecodeText(mapped, static_cast<size_t>(length), kCFStringEncodingUTF8, false, normalized);
   std::free(mapped);
   return decoded;
 }

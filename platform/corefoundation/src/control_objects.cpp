@@ -1,11 +1,11 @@
 // Objects that only the control side makes: contentless objects of any type ID the stand-in does
 // not implement, each type ID with a class of its own.
-#include "object.h"
-#include "type_ids.h"
-
 #include <CFStandIn.h>
 
 #include <map>
+
+#include "object.h"
+#include "type_ids.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The object core: finding the live object behind a reference, retain and release with the
 // static objects' own rule, and equality and hashing through the class table.
-#include "books.h"
-
 #include <climits>
 #include <cstdint>
+
+#include "books.h"
 
 namespace kzr::cf {
 

@@ -45,11 +45,14 @@ struct Object {
 // The class table of `T`, whose finalize drops the object's content and whose destroy deletes
 // it as a `T`.
 template <typename T>
-constexpr TypeClass MakeTypeClass(CFTypeID typeID, const char* name,
-                                  bool (*equal)(const Object*, const Object*),
+constexpr TypeClass MakeTypeClass(CFTypeID typeID, const char* name, bool (*equal)(const Object*, const Object*),
                                   CFHashCode (*hash)(const Object*)) {
-  return TypeClass{typeID, name, [](Object* object) { static_cast<T*>(object)->Finalize(); },
-                   [](Object* object) { delete static_cast<T*>(object); }, equal, hash};
+  return TypeClass{typeID,
+                   name,
+                   [](Object* object) { static_cast<T*>(object)->Finalize(); },
+                   [](Object* object) { delete static_cast<T*>(object); },
+                   equal,
+                   hash};
 }
 
 // Enters a newly made object with one retain into the books; it counts as live unless `flags`
@@ -57,8 +60,7 @@ constexpr TypeClass MakeTypeClass(CFTypeID typeID, const char* name,
 void NoteCreated(Object* object, uint8_t flags);
 
 // Misuse reports, each naming the public call in which it happened and the pointer concerned.
-void ReportMisuse(const char* function, const void* ref, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void ReportMisuse(const char* function, const void* ref, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void ReportWrongType(const Object* object, const TypeClass& expected, const char* function);
 void ReportImmutable(const Object* object, const char* function);
 

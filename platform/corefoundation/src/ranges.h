@@ -3,9 +3,9 @@
 #ifndef KZR_CF_RANGES_H
 #define KZR_CF_RANGES_H
 
-#include "object.h"
-
 #include <cstddef>
+
+#include "object.h"
 
 namespace kzr::cf {
 

@@ -88,7 +88,10 @@ bool EncodeSingleByte(const std::u16string& text, const UniChar* upperHalf, std:
 // The length of the UTF-8 sequence that starts with `lead` and its smallest code point; 0 for a
 // byte that starts none.
 int UTF8SequenceLength(UInt8 lead, uint32_t* smallest) {
-  int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+               : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                              : 0;
   static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   *smallest = kSmallest[length];
   return length;
@@ -133,7 +136,8 @@ bool EncodeUTF8(const std::u16string& text, std::string* bytes) {
 
 uint32_t ReadUnit(const UInt8* bytes, size_t unitSize, bool bigEndian) {
   uint32_t unit = 0;
-  for (size_t k = 0; k < unitSize; ++k) unit |= static_cast<uint32_t>(bytes[k]) << (8 * (bigEndian ? unitSize - 1 - k : k));
+  for (size_t k = 0; k < unitSize; ++k)
+    unit |= static_cast<uint32_t>(bytes[k]) << (8 * (bigEndian ? unitSize - 1 - k : k));
   return unit;
 }
 

@@ -3,10 +3,10 @@
 // are not counted as public calls.
 #include "type_callbacks.h"
 
+#include <cstdint>
+
 #include "cf_string.h"
 #include "object.h"
-
-#include <cstdint>
 
 namespace {
 
@@ -48,12 +48,11 @@ CFHashCode HashValue(const void* value) {
 
 extern "C" {
 
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0, RetainValue, ReleaseValue, nullptr, EqualValues,
-                                                                HashValue};
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0,       RetainValue, ReleaseValue,
+                                                                nullptr, EqualValues, HashValue};
 const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {0,       CopyStringKey, ReleaseValue,
                                                                       nullptr, EqualValues,   HashValue};
-const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, RetainValue, ReleaseValue, nullptr,
-                                                                    EqualValues};
+const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, RetainValue, ReleaseValue, nullptr, EqualValues};
 const CFArrayCallBacks kCFTypeArrayCallBacks = {0, RetainValue, ReleaseValue, nullptr, EqualValues};
 
 }  // extern "C"
