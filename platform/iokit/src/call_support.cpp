@@ -1,0 +1,46 @@
+// Handles to entries and iterators for the I/O Kit functions.
+#include "call_support.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+
+namespace kzr::iokit {
+
+uint32_t EntryForCall(io_object_t handle, Call call) {
+  const HandleRecord* record = Handles().Find(handle, HandleKind::Entry, CallName(call));
+  if (!record || record->generation != TheRegistry().Generation()) return kNoEntry;
+  return record->entry;
+}
+
+const Entry* EntryOfRecord(const HandleRecord& record) {
+  const Registry& registry = TheRegistry();
+  if (record.kind != HandleKind::Entry || record.generation != registry.Generation()) return nullptr;
+  return registry.EntryAt(record.entry);
+}
+
+io_object_t OpenEntryHandle(uint32_t entry) {
+  HandleRecord record;
+  record.kind = HandleKind::Entry;
+  record.generation = TheRegistry().Generation();
+  record.entry = entry;
+  return Handles().Open(std::move(record));
+}
+
+io_iterator_t OpenIteratorHandle(std::vector<uint32_t> entries) {
+  HandleRecord record;
+  record.kind = HandleKind::Iterator;
+  record.generation = TheRegistry().Generation();
+  record.iterator = std::make_unique<IteratorState>();
+  record.iterator->entries = std::move(entries);
+  return Handles().Open(std::move(record));
+}
+
+void CopyCut(const std::string& text, char* buffer, size_t capacity) {
+  size_t length = std::min(text.size(), capacity - 1);
+  memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+}
+
+}  // namespace kzr::iokit
