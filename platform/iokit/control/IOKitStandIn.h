@@ -82,6 +82,9 @@ KZR_IOKIT_CONTROL uint64_t EntryId(EntryRef entry);
 // The entry a handle stands for; an invalid ref for iterators, released, stale or unknown
 // handles. Neither counted as a call nor reported as misuse.
 KZR_IOKIT_CONTROL EntryRef EntryOfHandle(io_object_t handle);
+// Returns a new handle to the entry that the caller owns (release it with IOObjectRelease);
+// 0 for a stale ref. Not counted as a call of any I/O Kit function.
+KZR_IOKIT_CONTROL io_registry_entry_t NewEntryHandle(EntryRef entry);
 // Entries including the root.
 KZR_IOKIT_CONTROL size_t EntryCount();
 // Every registered plane, the six standard ones first, then the others in order of arrival.

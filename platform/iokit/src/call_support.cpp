@@ -10,14 +10,11 @@ namespace kzr::iokit {
 
 uint32_t EntryForCall(io_object_t handle, Call call) {
   const HandleRecord* record = Handles().Find(handle, HandleKind::Entry, CallName(call));
-  if (!record || record->generation != TheRegistry().Generation()) return kNoEntry;
-  return record->entry;
+  return record && EntryOfRecord(*record) ? record->entry : kNoEntry;
 }
 
 const Entry* EntryOfRecord(const HandleRecord& record) {
-  const Registry& registry = TheRegistry();
-  if (record.kind != HandleKind::Entry || record.generation != registry.Generation()) return nullptr;
-  return registry.EntryAt(record.entry);
+  return record.kind == HandleKind::Entry ? TheRegistry().EntryOf(record.entry, record.generation) : nullptr;
 }
 
 io_object_t OpenEntryHandle(uint32_t entry) {

@@ -1,4 +1,4 @@
-// The control side that reads the handle books: handles open, misuse, entries behind handles.
+// The control side of handles: handles for entries, entries behind handles, handles open, misuse.
 #include <IOKitStandIn.h>
 
 #include "call_support.h"
@@ -9,6 +9,11 @@ EntryRef EntryOfHandle(io_object_t handle) {
   const HandleRecord* record = Handles().Peek(handle);
   if (!record || !EntryOfRecord(*record)) return EntryRef{};
   return EntryRef{record->entry, record->generation};
+}
+
+io_registry_entry_t NewEntryHandle(EntryRef entry) {
+  if (!TheRegistry().EntryOf(entry.index, entry.generation)) return IO_OBJECT_NULL;
+  return OpenEntryHandle(entry.index);
 }
 
 size_t OpenHandleCount() {

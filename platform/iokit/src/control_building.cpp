@@ -10,8 +10,7 @@ namespace {
 
 // The entry a ref names, or null for a stale or invalid ref.
 Entry* EntryOf(EntryRef ref) {
-  Registry& registry = TheRegistry();
-  return ref.generation == registry.Generation() ? registry.EntryAt(ref.index) : nullptr;
+  return TheRegistry().EntryOf(ref.index, ref.generation);
 }
 
 EntryRef RefOf(uint32_t position) {

@@ -47,6 +47,10 @@ const Entry* Registry::EntryAt(uint32_t position) const {
   return position < entries_.size() ? &entries_[position] : nullptr;
 }
 
+Entry* Registry::EntryOf(uint32_t position, uint32_t generation) {
+  return generation == generation_ ? EntryAt(position) : nullptr;
+}
+
 uint32_t Registry::FindEntry(uint64_t id) {
   return ids_.Find(id, [this](uint32_t position) { return entries_[position].id; });
 }

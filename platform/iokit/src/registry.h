@@ -51,6 +51,8 @@ class Registry {
   uint32_t AddEntry(std::string_view className, std::string_view name, uint64_t id);
   Entry* EntryAt(uint32_t position);
   const Entry* EntryAt(uint32_t position) const;
+  // The entry at `position` if `generation` is the current one, else null.
+  Entry* EntryOf(uint32_t position, uint32_t generation);
   size_t EntryCount() const { return entries_.size(); }
   uint32_t FindEntry(uint64_t id);
 
