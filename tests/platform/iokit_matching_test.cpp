@@ -47,7 +47,6 @@ TEST_F(MatchingTest, MatchesTheClassOrASuperclassInRegistryOrder) {
       {"IORegistryEntry",
        {"AppleACPIPlatformExpert", "PCI0", "GFX0", "AMDRadeonAccelerator", "IntelAccelerator", "XHC1"}},
       {"IOBlockStorageDriver", {}},
-      {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Matching(c.className), c.names) << c.className;
 }
@@ -70,6 +69,14 @@ TEST_F(MatchingTest, ADeclarationThatWouldLoopIsRefused) {
   EXPECT_TRUE(DeclareClass("IntelAccelerator", "IOPCIDevice"));
   EXPECT_EQ(Matching("IOAccelerator"), Names{"AMDRadeonAccelerator"});
   EXPECT_EQ(Matching("IOPCIDevice"), (Names{"GFX0", "IntelAccelerator", "XHC1"}));
+}
+
+TEST_F(MatchingTest, AnEmptyClassNameMatchesNothingNotEvenEntriesWithoutAClass) {
+  EntryRef nameless = AddEntry(nullptr, "nameless");
+  AttachChild(sample.root, nameless, "IOService");
+  EXPECT_EQ(Matching(""), Names{});
+  EXPECT_FALSE(DeclareClass("", "IOService"));
+  EXPECT_FALSE(DeclareClass(nullptr, "IOService"));
 }
 
 TEST_F(MatchingTest, ANameNoServiceHasGivesAValidEmptyIterator) {

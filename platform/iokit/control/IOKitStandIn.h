@@ -45,8 +45,9 @@ KZR_IOKIT_CONTROL EntryRef RootEntry();
 // then finds the entry added first.
 KZR_IOKIT_CONTROL EntryRef AddEntry(const char* className, const char* name, uint64_t entryId = 0);
 
-// Makes `superclassName` the superclass of `className` (replacing an earlier declaration).
-// A declaration that would make a class its own ancestor is ignored and returns false.
+// Makes `superclassName` the superclass of `className` (replacing an earlier declaration; a null
+// or empty superclass removes it). A declaration for an empty class name, or one that would make
+// a class its own ancestor, is ignored and returns false.
 KZR_IOKIT_CONTROL bool DeclareClass(const char* className, const char* superclassName);
 
 // Sets the entry's class to the first name and declares each following name the superclass of
@@ -105,7 +106,8 @@ KZR_IOKIT_CONTROL void ClearMisuseReports();
 // ---- Calls and faults ----
 
 // Makes the `nth` call from now (1: the next) of the named I/O Kit function fail with its error
-// result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset.
+// result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset
+// (a failing IOIteratorNext gives 0 and does not move the iterator). Outputs are not written.
 // A failing IOObjectRelease still drops the reference (a release cannot be retried); a failing
 // IOServiceGetMatchingServices still consumes its dictionary. One countdown per function: arming
 // again replaces it; `nth` below 1 disarms it. False for a name that is no I/O Kit function here.

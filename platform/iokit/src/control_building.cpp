@@ -43,6 +43,7 @@ EntryRef AddEntry(const char* className, const char* name, uint64_t entryId) {
 }
 
 bool DeclareClass(const char* className, const char* superclassName) {
+  if (ViewOf(className).empty()) return false;
   Registry& registry = TheRegistry();
   StringId superclass = registry.strings.Intern(ViewOf(superclassName));
   return registry.classes.Declare(registry.strings.Intern(ViewOf(className)), superclass);

@@ -15,7 +15,7 @@ void PushChildren(const Registry& registry, uint32_t entry, StringId plane, std:
 std::vector<uint32_t> ServicesOfClass(const Registry& registry, StringId className) {
   std::vector<uint32_t> services;
   StringId plane = registry.strings.Find("IOService");
-  if (className == kNoString || plane == kNoString) return services;
+  if (className == kNoString || className == kEmptyString || plane == kNoString) return services;
   std::vector<bool> seen(registry.EntryCount());
   std::vector<uint32_t> stack;
   seen[kRootEntry] = true;
