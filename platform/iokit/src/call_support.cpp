@@ -5,8 +5,18 @@
 #include <cstring>
 #include <memory>
 
-
 namespace kzr::iokit {
+namespace {
+
+// A record of a new handle of that kind in the current registry generation.
+HandleRecord NewRecord(HandleKind kind) {
+  HandleRecord record;
+  record.kind = kind;
+  record.generation = TheRegistry().Generation();
+  return record;
+}
+
+}  // namespace
 
 uint32_t EntryForCall(io_object_t handle, Call call) {
   const HandleRecord* record = Handles().Find(handle, HandleKind::Entry, CallName(call));
@@ -18,17 +28,13 @@ const Entry* EntryOfRecord(const HandleRecord& record) {
 }
 
 io_object_t OpenEntryHandle(uint32_t entry) {
-  HandleRecord record;
-  record.kind = HandleKind::Entry;
-  record.generation = TheRegistry().Generation();
+  HandleRecord record = NewRecord(HandleKind::Entry);
   record.entry = entry;
   return Handles().Open(std::move(record));
 }
 
 io_iterator_t OpenIteratorHandle(std::vector<uint32_t> entries) {
-  HandleRecord record;
-  record.kind = HandleKind::Iterator;
-  record.generation = TheRegistry().Generation();
+  HandleRecord record = NewRecord(HandleKind::Iterator);
   record.iterator = std::make_unique<IteratorState>();
   record.iterator->entries = std::move(entries);
   return Handles().Open(std::move(record));

@@ -3,6 +3,7 @@
 #include <IOKitStandIn.h>
 
 #include "call_book.h"
+#include "cf_values.h"
 #include "registry.h"
 
 namespace kzr::iokit {
@@ -19,10 +20,7 @@ EntryRef RefOf(uint32_t position) {
 
 // The properties of the entry, made empty when it has none yet; null when none can be made.
 CFMutableDictionaryRef PropertiesOf(Entry* entry) {
-  if (!entry->properties) {
-    entry->properties =
-        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-  }
+  if (!entry->properties) entry->properties = NewPropertyDictionary();
   return entry->properties;
 }
 

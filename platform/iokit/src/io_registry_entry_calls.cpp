@@ -2,6 +2,7 @@
 #include <IOKit/IOKitLib.h>
 
 #include "call_support.h"
+#include "cf_values.h"
 #include "registry_paths.h"
 
 using namespace kzr::iokit;
@@ -47,9 +48,7 @@ kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMut
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryCreateCFProperties);
   if (position == kNoEntry || !properties) return kIOReturnBadArgument;
   CFMutableDictionaryRef stored = TheRegistry().EntryAt(position)->properties;
-  CFMutableDictionaryRef copy =
-      stored ? CFDictionaryCreateMutableCopy(nullptr, 0, stored)
-             : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef copy = stored ? CFDictionaryCreateMutableCopy(nullptr, 0, stored) : NewPropertyDictionary();
   if (!copy) return kIOReturnNoMemory;
   *properties = copy;
   return kIOReturnSuccess;

@@ -4,7 +4,7 @@
 #include <IOKit/IOKitLib.h>
 
 #include "call_support.h"
-#include "cf_text.h"
+#include "cf_values.h"
 #include "registry_walk.h"
 
 using namespace kzr::iokit;
@@ -28,8 +28,7 @@ CFMutableDictionaryRef IOServiceMatching(const char* name) {
   if (EnterCall(Call::IOServiceMatching) || !name) return nullptr;
   CFStringRef className = CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8);
   if (!className) return nullptr;
-  CFMutableDictionaryRef matching =
-      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef matching = NewPropertyDictionary();
   if (matching) CFDictionarySetValue(matching, ProviderClassKey(), className);
   CFRelease(className);
   return matching;

@@ -1,9 +1,13 @@
-// Reading Core Foundation strings as UTF-8.
-#include "cf_text.h"
+// Property dictionaries and the text of Core Foundation strings.
+#include "cf_values.h"
 
 #include <vector>
 
 namespace kzr::iokit {
+
+CFMutableDictionaryRef NewPropertyDictionary() {
+  return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+}
 
 bool TextOfCFString(CFTypeRef value, std::string* text) {
   if (!value || CFGetTypeID(value) != CFStringGetTypeID()) return false;
