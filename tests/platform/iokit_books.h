@@ -1,6 +1,6 @@
 // The fixture of the I/O Kit stand-in tests: every test starts from a fresh registry and ends
-// with the books balanced (no handle left open, no misuse, no Core Foundation object alive
-// beyond the baseline), checked here and nowhere else; and owners for handles and CF objects.
+// with the books balanced (no handle left open, no misuse of a handle or a CF object, no Core
+// Foundation object alive beyond the baseline), checked here and nowhere else; and owners for handles and CF objects.
 #ifndef KZR_TESTS_PLATFORM_IOKIT_BOOKS_H
 #define KZR_TESTS_PLATFORM_IOKIT_BOOKS_H
 
@@ -28,8 +28,10 @@ class IOKitTest : public ::testing::Test {
     ResetRegistry();
     EXPECT_EQ(OpenHandleCount(), openHandles_) << "handles left open";
     EXPECT_EQ(kzr::cf::LiveObjectCount(), liveObjects_) << "Core Foundation objects left alive";
-    for (const std::string& report : MisuseReports()) ADD_FAILURE() << "misuse: " << report;
+    for (const std::string& report : MisuseReports()) ADD_FAILURE() << "handle misuse: " << report;
+    for (const std::string& report : kzr::cf::MisuseReports()) ADD_FAILURE() << "CF misuse: " << report;
     ClearMisuseReports();
+    kzr::cf::ClearMisuseReports();
   }
 
   // The misuse reports so far, forgotten afterwards (for tests that misuse handles on purpose).
