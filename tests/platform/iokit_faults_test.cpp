@@ -1,7 +1,7 @@
-// Call faults: a countdown per I/O Kit function makes its nth call from now fail with the call's
-// error result, for every function of the header; call counts; and a sweep that runs a careful
-// client over the registry failing each function's nth call in turn, with the books balanced
-// after every run.
+// Call faults: a countdown per I/O Kit function (and one for any call) makes its nth call from now
+// fail with the call's error result, for every function of the header; call counts; and a sweep
+// that runs a careful client over the registry failing its nth call for n = 1, 2, ... until nothing
+// was injected, with the books balanced after every run.
 #include <functional>
 #include <string>
 #include <vector>
@@ -207,22 +207,32 @@ void ReadEverything() {
   }
 }
 
-TEST_F(FaultsTest, ASweepOverEveryFunctionLeavesTheBooksBalanced) {
+TEST_F(FaultsTest, TheAnyCallCountdownFailsTheNthCallOfWhicheverFunction) {
+  int callsBefore = CallCount(kAnyIOKitCall);
+  ASSERT_TRUE(FailCall(kAnyIOKitCall, 2));
+  OwnedHandle root(IORegistryGetRootEntry(kIOMasterPortDefault));
+  io_name_t name = {};
+  EXPECT_NE(IORegistryEntryGetNameInPlane(root.get(), "IOService", name), KERN_SUCCESS);
+  EXPECT_EQ(IORegistryEntryGetNameInPlane(root.get(), "IOService", name), KERN_SUCCESS);
+  EXPECT_EQ(InjectedFaultCount(), 1);
+  EXPECT_EQ(CallCount(kAnyIOKitCall), callsBefore + 3);
+}
+
+TEST_F(FaultsTest, ASweepOverEveryCallOfAClientLeavesTheBooksBalanced) {
+  ReadEverything();
+  for (const CallCase& c : EveryCall()) EXPECT_GT(CallCount(c.function), 0) << c.function << " is never called";
   size_t open = OpenHandleCount();
   size_t live = kzr::cf::LiveObjectCount();
-  for (const CallCase& c : EveryCall()) {
-    int injected = 0;
-    for (int n = 1;; ++n) {
-      ClearFaults();
-      FailCall(c.function, n);
-      ReadEverything();
-      ASSERT_EQ(OpenHandleCount(), open) << c.function << " failing call " << n;
-      ASSERT_EQ(kzr::cf::LiveObjectCount(), live) << c.function << " failing call " << n;
-      if (InjectedFaultCount() == 0) break;
-      ++injected;
-    }
-    EXPECT_GT(injected, 0) << c.function << " is never called by the client";
+  int n = 1;
+  for (;; ++n) {
+    ClearFaults();
+    FailCall(kAnyIOKitCall, n);
+    ReadEverything();
+    ASSERT_EQ(OpenHandleCount(), open) << "failing call " << n;
+    ASSERT_EQ(kzr::cf::LiveObjectCount(), live) << "failing call " << n;
+    if (InjectedFaultCount() == 0) break;
   }
+  EXPECT_GT(n, 50);
 }
 
 }  // namespace

@@ -105,12 +105,17 @@ KZR_IOKIT_CONTROL void ClearMisuseReports();
 
 // ---- Calls and faults ----
 
+// The name that stands for every I/O Kit function at once in FailCall and CallCount: with it the
+// nth I/O Kit call from now fails, whichever function it is.
+constexpr const char* kAnyIOKitCall = "*";
+
 // Makes the `nth` call from now (1: the next) of the named I/O Kit function fail with its error
 // result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset
 // (a failing IOIteratorNext gives 0 and does not move the iterator). Outputs are not written.
 // A failing IOObjectRelease still drops the reference (a release cannot be retried); a failing
 // IOServiceGetMatchingServices still consumes its dictionary. One countdown per function: arming
-// again replaces it; `nth` below 1 disarms it. False for a name that is no I/O Kit function here.
+// again replaces it; `nth` below 1 disarms it. The countdown of kAnyIOKitCall runs beside those of
+// the functions. False for a name that is no I/O Kit function here.
 KZR_IOKIT_CONTROL bool FailCall(const char* function, int nth);
 // Disarms every countdown and zeroes the injected count.
 KZR_IOKIT_CONTROL void ClearFaults();

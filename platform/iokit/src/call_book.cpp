@@ -14,10 +14,12 @@ const char* const kCallNames[] = {
 #undef KZR_IOKIT_CALL_NAME
 };
 constexpr size_t kCallCount = sizeof kCallNames / sizeof kCallNames[0];
+constexpr size_t kAnyCall = kCallCount;      // the slot that every call ticks
+constexpr size_t kNoCall = kCallCount + 1;   // a name that is no function here
 
 struct CallBook {
-  int calls[kCallCount] = {};
-  int countdown[kCallCount] = {};  // 0: disarmed; n: the nth call from now fails
+  int calls[kCallCount + 1] = {};
+  int countdown[kCallCount + 1] = {};  // 0: disarmed; n: the nth call from now fails
   int injected = 0;
 };
 
@@ -26,13 +28,19 @@ CallBook& Book() {
   return book;
 }
 
-// The position of the named function, or kCallCount.
+// The slot of the named function, kAnyCall for kAnyIOKitCall, or kNoCall.
 size_t PositionOf(const char* function) {
-  if (!function) return kCallCount;
+  if (!function) return kNoCall;
+  if (strcmp(function, kAnyIOKitCall) == 0) return kAnyCall;
   for (size_t position = 0; position < kCallCount; ++position) {
     if (strcmp(kCallNames[position], function) == 0) return position;
   }
-  return kCallCount;
+  return kNoCall;
+}
+
+// Moves a countdown one call on; true when it fires on this call.
+bool Ticks(int& countdown) {
+  return countdown != 0 && --countdown == 0;
 }
 
 }  // namespace
@@ -45,21 +53,23 @@ bool EnterCall(Call call) {
   CallBook& book = Book();
   size_t position = static_cast<size_t>(call);
   ++book.calls[position];
-  if (book.countdown[position] == 0 || --book.countdown[position] != 0) return false;
-  ++book.injected;
-  return true;
+  ++book.calls[kAnyCall];
+  bool fires = Ticks(book.countdown[position]);
+  fires = Ticks(book.countdown[kAnyCall]) || fires;
+  if (fires) ++book.injected;
+  return fires;
 }
 
 bool FailCall(const char* function, int nth) {
   size_t position = PositionOf(function);
-  if (position == kCallCount) return false;
+  if (position == kNoCall) return false;
   Book().countdown[position] = nth < 1 ? 0 : nth;
   return true;
 }
 
 int CallCount(const char* function) {
   size_t position = PositionOf(function);
-  return position == kCallCount ? -1 : Book().calls[position];
+  return position == kNoCall ? -1 : Book().calls[position];
 }
 
 int InjectedFaultCount() {
