@@ -1,0 +1,130 @@
+// The control side of the in-memory I/O Registry: how tests, tools and the snapshot loader build
+// a registry, read the handle books (open handles, misuse) and arm call faults. The plug-in never
+// includes this header; it sees the registry only through IOKit/IOKitLib.h.
+//
+// The registry is single-threaded, like the host that calls the plug-in. Entries are named by
+// `EntryRef` values; a ref from before the last ResetRegistry (or a default-constructed one) is
+// stale, and every call here ignores it or answers with its neutral result.
+#ifndef KZR_PLATFORM_IOKIT_STANDIN_H
+#define KZR_PLATFORM_IOKIT_STANDIN_H
+
+#include <IOKit/IOKitLib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#define KZR_IOKIT_CONTROL __attribute__((visibility("default")))
+
+namespace kzr::iokit {
+
+// One registry entry as the control side names it: its position in the registry and the
+// registry generation it belongs to.
+struct EntryRef {
+  uint32_t index = UINT32_MAX;
+  uint32_t generation = 0;
+
+  bool IsValid() const { return index != UINT32_MAX; }
+  bool operator==(const EntryRef& other) const { return index == other.index && generation == other.generation; }
+  bool operator!=(const EntryRef& other) const { return !(*this == other); }
+};
+
+// ---- Building the registry ----
+
+// Empties the registry down to the root ("Root", class "IORegistryEntry") with the planes
+// "IOService", "IODeviceTree", "IOPower", "IOUSB", "IOFireWire" and "IOAudio"; releases every
+// property value the registry held, disarms every fault and zeroes call and fault counts.
+// Handles stay open (their books are kept); calls on handles from before the reset fail.
+KZR_IOKIT_CONTROL void ResetRegistry();
+
+KZR_IOKIT_CONTROL EntryRef RootEntry();
+
+// Adds an unattached entry; a null class name or name counts as empty. With `entryId` 0 the
+// registry assigns an ID above every ID in use. An ID given twice is kept twice; FindEntry
+// then finds the entry added first.
+KZR_IOKIT_CONTROL EntryRef AddEntry(const char* className, const char* name, uint64_t entryId = 0);
+
+// Makes `superclassName` the superclass of `className` (replacing an earlier declaration; a null
+// or empty superclass removes it). A declaration for an empty class name, or one that would make
+// a class its own ancestor, is ignored and returns false.
+KZR_IOKIT_CONTROL bool DeclareClass(const char* className, const char* superclassName);
+
+// Sets the entry's class to the first name and declares each following name the superclass of
+// the one before it (as snapshots give the chain). An empty chain changes nothing.
+KZR_IOKIT_CONTROL void SetClassChain(EntryRef entry, const std::vector<std::string>& chainMostDerivedFirst);
+
+// Appends `child` to the children of `parent` in `plane` and `parent` to the parents of `child`,
+// registering the plane if it is new. Ignored for a null or empty plane, a link that exists
+// already, a child equal to its parent, and the root as a child.
+KZR_IOKIT_CONTROL void AttachChild(EntryRef parent, EntryRef child, const char* plane);
+
+// The entry's name in `plane`; with a null or empty plane, its default name.
+KZR_IOKIT_CONTROL void SetNameInPlane(EntryRef entry, const char* plane, const char* name);
+// The entry's location in `plane` (the part after "@" in its path component); ignored for a
+// null or empty plane; an empty location removes it.
+KZR_IOKIT_CONTROL void SetLocationInPlane(EntryRef entry, const char* plane, const char* location);
+
+// Sets one property; the registry retains key and value. Null key or value: ignored.
+KZR_IOKIT_CONTROL void SetProperty(EntryRef entry, CFStringRef key, CFTypeRef value);
+// Replaces all properties by a copy of `properties` (values retained, not copied); null clears.
+KZR_IOKIT_CONTROL void SetProperties(EntryRef entry, CFDictionaryRef properties);
+
+KZR_IOKIT_CONTROL void SetBusyState(EntryRef entry, uint32_t busyState);
+// The kernel's retain count that IOObjectGetRetainCount reports for the entry (1 when never set).
+KZR_IOKIT_CONTROL void SetRetainCount(EntryRef entry, uint32_t retainCount);
+
+// ---- Looking at the registry ----
+
+// The entry with this ID; an invalid ref when there is none.
+KZR_IOKIT_CONTROL EntryRef FindEntry(uint64_t entryId);
+// The entry's ID; 0 for a stale ref.
+KZR_IOKIT_CONTROL uint64_t EntryId(EntryRef entry);
+// The entry a handle stands for; an invalid ref for iterators, released, stale or unknown
+// handles. Neither counted as a call nor reported as misuse.
+KZR_IOKIT_CONTROL EntryRef EntryOfHandle(io_object_t handle);
+// Returns a new handle to the entry that the caller owns (release it with IOObjectRelease);
+// 0 for a stale ref. Not counted as a call of any I/O Kit function.
+KZR_IOKIT_CONTROL io_registry_entry_t NewEntryHandle(EntryRef entry);
+// Entries including the root.
+KZR_IOKIT_CONTROL size_t EntryCount();
+// Every registered plane, the six standard ones first, then the others in order of arrival.
+KZR_IOKIT_CONTROL std::vector<std::string> PlaneNames();
+
+// ---- Handle books ----
+
+// Handles obtained and not yet released, over the whole process (a reset does not close them).
+KZR_IOKIT_CONTROL size_t OpenHandleCount();
+// Calls that named a released handle (double release, use after release), a handle never
+// handed out (garbage), or a handle of the wrong kind (an iterator where an entry is expected,
+// or the reverse). The null handle is not misuse: it gets the call's error result silently.
+KZR_IOKIT_CONTROL size_t MisuseCount();
+// One line per misuse, naming the call and the handle (the first 1000 are kept).
+KZR_IOKIT_CONTROL std::vector<std::string> MisuseReports();
+KZR_IOKIT_CONTROL void ClearMisuseReports();
+
+// ---- Calls and faults ----
+
+// The name that stands for every I/O Kit function at once in FailCall and CallCount: with it the
+// nth I/O Kit call from now fails, whichever function it is.
+constexpr const char* kAnyIOKitCall = "*";
+
+// Makes the `nth` call from now (1: the next) of the named I/O Kit function fail with its error
+// result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset
+// (a failing IOIteratorNext gives 0 and does not move the iterator). Outputs are not written.
+// A failing IOObjectRelease still drops the reference (a release cannot be retried); a failing
+// IOServiceGetMatchingServices still consumes its dictionary. One countdown per function: arming
+// again replaces it; `nth` below 1 disarms it. The countdown of kAnyIOKitCall runs beside those of
+// the functions. False for a name that is no I/O Kit function here.
+KZR_IOKIT_CONTROL bool FailCall(const char* function, int nth);
+// Disarms every countdown and zeroes the injected count.
+KZR_IOKIT_CONTROL void ClearFaults();
+// Faults injected since the last ClearFaults or ResetRegistry.
+KZR_IOKIT_CONTROL int InjectedFaultCount();
+// Calls of the named function since the last ResetRegistry, failed ones included; -1 for a name
+// that is no I/O Kit function here.
+KZR_IOKIT_CONTROL int CallCount(const char* function);
+
+}  // namespace kzr::iokit
+
+#endif
