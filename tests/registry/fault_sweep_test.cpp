@@ -54,10 +54,14 @@ void ExpectSoundOrNeutral(const Walk& seen, const Walk& sound, const std::string
     ASSERT_NE(found, sound.end()) << fault << ": a node at " << key;
     const NodeRecord& expected = found->second;
     for (auto field : {&NodeRecord::name, &NodeRecord::ioClass, &NodeRecord::path}) {
-      if (record.*field) EXPECT_EQ(record.*field, expected.*field) << fault << " at " << key;
+      if (record.*field) {
+        EXPECT_EQ(record.*field, expected.*field) << fault << " at " << key;
+      }
     }
     for (auto field : {&NodeRecord::busy, &NodeRecord::retainCount}) {
-      if (record.*field != 0) EXPECT_EQ(record.*field, expected.*field) << fault << " at " << key;
+      if (record.*field != 0) {
+        EXPECT_EQ(record.*field, expected.*field) << fault << " at " << key;
+      }
     }
     EXPECT_LE(record.childCount, expected.childCount) << fault << " at " << key;
     EXPECT_LE(record.parentCount, expected.parentCount) << fault << " at " << key;

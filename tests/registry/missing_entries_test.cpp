@@ -25,14 +25,14 @@ std::optional<std::vector<ObjectRef>> PciDevices(Host& host) {
 void NoArrays(Host& host) {
   ObjectRef root = ModuleNode(host, "ServiceRoot");
   ASSERT_TRUE(root);
-  EXPECT_EQ(NodeList(host, root, "Children"), std::nullopt);
-  EXPECT_EQ(NodeList(host, root, "Parents"), std::nullopt);
+  EXPECT_EQ(ListLength(NodeList(host, root, "Children")), -1);
+  EXPECT_EQ(ListLength(NodeList(host, root, "Parents")), -1);
   EXPECT_EQ(IntegerProperty(host, root, "ChildCount"), 0);
   EXPECT_EQ(IntegerProperty(host, root, "ParentCount"), 0);
   EXPECT_TRUE(host.CallMethod(root, "Child", {Value::Integer(0)}).IsNil());
   EXPECT_EQ(TakeExceptions(host),
             Strings{"OutOfBoundsException: Parameter index to method Child is too big. Range is 0 to -1, but value is 0."});
-  EXPECT_EQ(PciDevices(host), std::nullopt);
+  EXPECT_EQ(ListLength(PciDevices(host)), -1);
 }
 
 void NoInstances(Host& host) {
@@ -48,9 +48,9 @@ void NoInstances(Host& host) {
 void NoInsertProcedure(Host& host) {
   ObjectRef root = ModuleNode(host, "ServiceRoot");
   ASSERT_TRUE(root);
-  EXPECT_EQ(NodeList(host, root, "Children"), std::vector<ObjectRef>());
+  EXPECT_EQ(ListLength(NodeList(host, root, "Children")), 0);
   EXPECT_EQ(IntegerProperty(host, root, "ChildCount"), 0);
-  EXPECT_EQ(PciDevices(host), std::vector<ObjectRef>());
+  EXPECT_EQ(ListLength(PciDevices(host)), 0);
 }
 
 void NoGetProcedure(Host& host) {
@@ -66,9 +66,7 @@ void NoStringBuilding(Host& host) {
   ASSERT_TRUE(root);
   EXPECT_EQ(StringProperty(host, root, "Name"), std::nullopt);
   EXPECT_EQ(StringProperty(host, root, "IOClass"), std::nullopt);
-  std::optional<std::vector<ObjectRef>> devices = PciDevices(host);
-  ASSERT_TRUE(devices.has_value());
-  EXPECT_EQ(devices->size(), 3u);
+  EXPECT_EQ(ListLength(PciDevices(host)), 3);
 }
 
 // Without "REALConvertString" the plane of Root stays nil: the root is seen in no plane.

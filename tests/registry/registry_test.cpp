@@ -22,6 +22,10 @@ std::optional<std::vector<ObjectRef>> NodeList(Host& host, const ObjectRef& node
   return ArrayResult(host, host.CallMethod(node, method));
 }
 
+int ListLength(const std::optional<std::vector<ObjectRef>>& list) {
+  return list ? static_cast<int>(list->size()) : -1;
+}
+
 std::vector<ObjectRef> Children(Host& host, const ObjectRef& node) {
   std::optional<std::vector<ObjectRef>> children = NodeList(host, node, "Children");
   EXPECT_TRUE(children.has_value()) << "Children gave nil";

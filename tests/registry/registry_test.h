@@ -34,6 +34,8 @@ ObjectRef ModuleNode(Host& host, const char* method, const std::vector<Value>& a
 std::optional<std::vector<ObjectRef>> ArrayResult(Host& host, const Value& result);
 // Children or Parents of a node, as host code gets them (nullopt: nil).
 std::optional<std::vector<ObjectRef>> NodeList(Host& host, const ObjectRef& node, const char* method);
+// The number of elements of a list result, -1 for nil.
+int ListLength(const std::optional<std::vector<ObjectRef>>& list);
 // The node's children; fails the test when the list is nil.
 std::vector<ObjectRef> Children(Host& host, const ObjectRef& node);
 // A String property (nullopt: nil) and an Integer property of a node.
