@@ -4,6 +4,7 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "frame/host_abi.h"
@@ -11,7 +12,7 @@
 
 // Returns a new ASCII host string of the first `maximum` bytes at most of `text` (up to its NUL)
 // that the caller owns; nil for an empty text.
-inline REALstring NewAsciiString(const char* text, size_t maximum = SIZE_MAX) {
+inline REALstring NewAsciiString(const char* text, size_t maximum = PTRDIFF_MAX) {
   return REALBuildUnicodeString(text, static_cast<long long>(strnlen(text, maximum)), kCFStringEncodingASCII);
 }
 
