@@ -1,0 +1,28 @@
+// Values of host code.
+#include "api/value.h"
+
+#include "strings/host_string.h"
+
+namespace kzr::host {
+namespace {
+
+constexpr uint32_t kUTF8Encoding = 0x08000100;
+
+}  // namespace
+
+Value Value::Object(ObjectRef object) { return object ? Value(Held(std::move(object))) : Value(); }
+
+Value Value::String(StringRef string) { return string ? Value(Held(std::move(string))) : Value(); }
+
+Value Value::Text(std::string_view utf8) {
+  return String(StringRef::Adopt(NewString(utf8.data(), static_cast<int32_t>(utf8.size()), kUTF8Encoding)));
+}
+
+std::string Value::text() const { return StringBytes(string().get()); }
+
+const char* KindName(Value::Kind kind) {
+  static const char* const kNames[] = {"nil", "object", "string", "Integer", "Int64", "Double", "Boolean"};
+  return kNames[static_cast<int>(kind)];
+}
+
+}  // namespace kzr::host
