@@ -87,6 +87,8 @@ int Host::CallCount(const std::string& entry) const { return EntryCallCount(entr
 
 int Host::LookupCount(const std::string& name) const { return EntryLookupCount(name); }
 
+int Host::TotalLookupCount() const { return TotalEntryLookupCount(); }
+
 void Host::FailCall(const std::string& entry, int nth) { FailEntryCall(entry, nth); }
 
 int Host::InjectedFaultCount() const { return InjectedEntryFaultCount(); }

@@ -65,6 +65,7 @@ class Host {
   void* Resolve(const char* name) const;  // as a plug-in asks: counted as a lookup
   int CallCount(const std::string& entry) const;
   int LookupCount(const std::string& name) const;
+  int TotalLookupCount() const;
   void FailCall(const std::string& entry, int nth);
   int InjectedFaultCount() const;
 

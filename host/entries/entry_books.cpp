@@ -59,6 +59,12 @@ int EntryLookupCount(const std::string& name) { return Count(name, &EntryCounter
 
 void CountEntryLookup(const char* name) { ++Books().byName[name != nullptr ? name : "(null)"].lookups; }
 
+int TotalEntryLookupCount() {
+  int total = 0;
+  for (const auto& [name, counter] : Books().byName) total += counter.lookups;
+  return total;
+}
+
 void FailEntryCall(const std::string& name, int nth) { Books().byName[name].countdown = nth > 0 ? nth : 0; }
 
 int InjectedEntryFaultCount() { return Books().injected; }

@@ -11,6 +11,7 @@ namespace kzr::host {
 int EntryCallCount(const std::string& name);
 int EntryLookupCount(const std::string& name);
 void CountEntryLookup(const char* name);  // null counts under "(null)"
+int TotalEntryLookupCount();
 
 // Makes the `nth` call from now (1: the next) of the named entry give its neutral result; one
 // countdown per entry, arming again replaces it, `nth` below 1 disarms it.
