@@ -4,18 +4,13 @@
 #include "strings/host_string.h"
 
 namespace kzr::host {
-namespace {
-
-constexpr uint32_t kUTF8Encoding = 0x08000100;
-
-}  // namespace
 
 Value Value::Object(ObjectRef object) { return object ? Value(Held(std::move(object))) : Value(); }
 
 Value Value::String(StringRef string) { return string ? Value(Held(std::move(string))) : Value(); }
 
 Value Value::Text(std::string_view utf8) {
-  return String(StringRef::Adopt(NewString(utf8.data(), static_cast<int32_t>(utf8.size()), kUTF8Encoding)));
+  return String(StringRef::Adopt(NewString(utf8.data(), static_cast<int32_t>(utf8.size()), kEncodingUTF8)));
 }
 
 std::string Value::text() const { return StringBytes(string().get()); }

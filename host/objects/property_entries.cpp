@@ -7,6 +7,7 @@
 #include "entries/entry_tables.h"
 #include "misuse.h"
 #include "objects/object_books.h"
+#include "strings/host_string.h"
 
 namespace kzr::host {
 namespace {
@@ -34,6 +35,10 @@ uint32_t Store(const char* caller, HostObject* object, const char* name, ValueSh
 
 uint32_t SetPropValueStringEntry(HostObject* object, const char* name, HostString* value) {
   if (EnterCall("REALSetPropValueString")) return 0;
+  if (value != nullptr && !IsLiveString(value)) {
+    ReportHostMisuse("REALSetPropValueString", value, "is not a live host string");
+    return 0;
+  }
   return Store("REALSetPropValueString", object, name, ValueShape::kString, Value::String(StringRef::Share(value)));
 }
 

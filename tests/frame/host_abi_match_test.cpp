@@ -7,6 +7,7 @@
 #include "abi/definition_layout.h"
 #include "abi/object_layout.h"
 #include "arrays/object_array.h"
+#include "strings/host_string_record.h"
 
 namespace kzr::host {
 namespace {
@@ -88,6 +89,13 @@ static_assert(::kWrapperReferenceOffset == kzr::host::kWrapperReferenceOffset, "
 static_assert(::kWrapperTagOffset == kzr::host::kWrapperTagOffset, "wrapper tag at byte 32");
 static_assert(kCFObjectWrapperTag == kSiblingWrapperTag, "wrapper tag");
 static_assert(kObjectArrayElementType == kObjectElementType, "object arrays are element type 4 on both sides");
+
+static_assert(REALstringRecordView::kStorageOffset == offsetof(HostString, storage), "string storage at byte 4");
+static_assert(REALstringRecordView::kLengthOffset == offsetof(HostString, length), "string length at byte 12");
+static_assert(REALstringRecordView::kEncodingOffset == offsetof(HostString, encoding), "string encoding at byte 16");
+static_assert(sizeof(REALstringData) == sizeof(StringDataRecord), "string-data record");
+static_assert(offsetof(REALstringData, data) == offsetof(StringDataRecord, data), "string data address in word 0");
+static_assert(offsetof(REALstringData, length) == offsetof(StringDataRecord, length), "string data length in word 1");
 
 #undef KZR_SAME_WORD
 

@@ -8,8 +8,6 @@
 namespace kzr::host {
 namespace {
 
-constexpr uint32_t kASCII = 0x0600;
-
 class HostExceptionTest : public BalancedBooksTest {
  protected:
   REALobject NewInstance(const char* className) {
@@ -37,8 +35,8 @@ TEST_F(HostExceptionTest, EveryExceptionClassHasAMessageAndAnErrorNumber) {
 
 TEST_F(HostExceptionTest, SettingTheMessageLocksTheNewStringAndUnlocksTheOld) {
   REALobject exception = NewInstance("NilObjectException");
-  HostString* first = NewString("first", 5, kASCII);
-  HostString* second = NewString("second", 6, kASCII);
+  HostString* first = NewString("first", 5, kEncodingASCII);
+  HostString* second = NewString("second", 6, kEncodingASCII);
   EXPECT_EQ(SetMessage(exception, "Message", first), 1u);
   EXPECT_EQ(StringLockCount(first), 2);
   EXPECT_EQ(SetMessage(exception, "Message", second), 1u);
@@ -65,7 +63,7 @@ TEST_F(HostExceptionTest, BothIntegerSettersSetTheErrorNumber) {
 TEST_F(HostExceptionTest, ARaiseRecordsClassAndMessageAndKeepsNoLock) {
   const size_t liveBefore = LiveObjectCount();
   REALobject exception = NewInstance("OutOfBoundsException");
-  HostString* message = NewString("Out of Bounds", 13, kASCII);
+  HostString* message = NewString("Out of Bounds", 13, kEncodingASCII);
   SetMessage(exception, "Message", message);
   UnlockString(message);
   Raise(exception);
@@ -86,7 +84,7 @@ TEST_F(HostExceptionTest, ARaiseRecordsClassAndMessageAndKeepsNoLock) {
 
 TEST_F(HostExceptionTest, SettersRefuseUnknownPropertiesWrongTypesAndNonObjects) {
   REALobject exception = NewInstance("RuntimeException");
-  HostString* text = NewString("x", 1, kASCII);
+  HostString* text = NewString("x", 1, kEncodingASCII);
   auto setInteger = EntryAs<REALSetPropValueIntegerProc>(host, "REALSetPropValueInteger");
   EXPECT_EQ(SetMessage(exception, "NoSuchProperty", text), 0u);
   EXPECT_EQ(SetMessage(exception, "ErrorNumber", text), 0u);
@@ -96,8 +94,10 @@ TEST_F(HostExceptionTest, SettersRefuseUnknownPropertiesWrongTypesAndNonObjects)
   EXPECT_TRUE(TakeHostMisuses().empty());
   int notAnObject = 0;
   EXPECT_EQ(setInteger(reinterpret_cast<REALobject>(&notAnObject), "ErrorNumber", 3), 0u);
-  EXPECT_EQ(TakeHostMisuses().size(), 1u);
+  EXPECT_EQ(SetMessage(exception, "Message", reinterpret_cast<HostString*>(&notAnObject)), 0u);
+  EXPECT_EQ(TakeHostMisuses().size(), 2u);
   EXPECT_EQ(notAnObject, 0);
+  EXPECT_TRUE(host.GetProperty(ObjectRef::Share(AsHostObject(exception)), "Message").IsNil());
   UnlockString(text);
   Unlock(exception);
 }

@@ -32,11 +32,13 @@ void ExpectNoMisuse(const char* who, size_t count, const std::vector<std::string
 
 Books BalancedBooksTest::CurrentBooks() {
   return Books{static_cast<long>(host::LiveObjectCount()), static_cast<long>(host::LiveStringCount()),
-               static_cast<long>(iokit::OpenHandleCount()), static_cast<long>(cf::LiveObjectCount())};
+               static_cast<long>(host::OutstandingStringDataCount()), static_cast<long>(iokit::OpenHandleCount()),
+               static_cast<long>(cf::LiveObjectCount())};
 }
 
 void BalancedBooksTest::SetUp() {
   host::ClearHostMisuseReports();
+  host::ClearStringMisuseReports();
   iokit::ClearMisuseReports();
   cf::ClearMisuseReports();
   baseline_ = CurrentBooks();
@@ -47,9 +49,11 @@ void BalancedBooksTest::TearDown() {
   Books now = CurrentBooks();
   EXPECT_EQ(now.hostObjects, baseline_.hostObjects + held_.hostObjects) << "host objects left locked";
   EXPECT_EQ(now.hostStrings, baseline_.hostStrings + held_.hostStrings) << "host strings left locked";
+  EXPECT_EQ(now.hostStringData, baseline_.hostStringData + held_.hostStringData) << "string data not handed back";
   EXPECT_EQ(now.ioHandles, baseline_.ioHandles + held_.ioHandles) << "I/O Kit handles left open";
   EXPECT_EQ(now.cfObjects, baseline_.cfObjects + held_.cfObjects) << "CF objects left alive";
   ExpectNoMisuse("the host", host::HostMisuseCount(), host::HostMisuseReports());
+  ExpectNoMisuse("the host's strings", host::StringMisuseCount(), host::StringMisuseReports());
   ExpectNoMisuse("the I/O Kit stand-in", iokit::MisuseCount(), iokit::MisuseReports());
   ExpectNoMisuse("the CF stand-in", cf::MisuseCount(), cf::MisuseReports());
 }
@@ -57,12 +61,17 @@ void BalancedBooksTest::TearDown() {
 void BalancedBooksTest::StillHolds(const Books& held) {
   held_.hostObjects += held.hostObjects;
   held_.hostStrings += held.hostStrings;
+  held_.hostStringData += held.hostStringData;
   held_.ioHandles += held.ioHandles;
   held_.cfObjects += held.cfObjects;
 }
 
 std::vector<std::string> BalancedBooksTest::TakeHostMisuses() {
   return Take(host::HostMisuseReports(), host::ClearHostMisuseReports);
+}
+
+std::vector<std::string> BalancedBooksTest::TakeStringMisuses() {
+  return Take(host::StringMisuseReports(), host::ClearStringMisuseReports);
 }
 
 std::vector<std::string> BalancedBooksTest::TakeIOKitMisuses() {

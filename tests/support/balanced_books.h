@@ -1,7 +1,8 @@
 // The fixture every test builds on: it notes the books when a test begins and, when it ends,
-// asserts they balanced: host objects and host strings, I/O Kit handles and CF objects back where
-// they stood (plus what the test says it still holds), and no misuse reported by the host, the
-// I/O Kit stand-in or the CF stand-in (whose reports it prints).
+// asserts they balanced: host objects, host strings and string-data records, I/O Kit handles and
+// CF objects back where they stood (plus what the test says it still holds), and no misuse
+// reported by the host's objects or strings, the I/O Kit stand-in or the CF stand-in (whose
+// reports it prints).
 #ifndef KZR_TESTS_SUPPORT_BALANCED_BOOKS_H
 #define KZR_TESTS_SUPPORT_BALANCED_BOOKS_H
 
@@ -16,6 +17,7 @@ namespace kzr {
 struct Books {
   long hostObjects = 0;
   long hostStrings = 0;
+  long hostStringData = 0;  // string-data records not handed back
   long ioHandles = 0;
   long cfObjects = 0;
 };
@@ -31,6 +33,7 @@ class BalancedBooksTest : public ::testing::Test {
 
   // The misuse reports so far, then cleared: for tests that provoke misuse on purpose.
   static std::vector<std::string> TakeHostMisuses();
+  static std::vector<std::string> TakeStringMisuses();
   static std::vector<std::string> TakeIOKitMisuses();
   static std::vector<std::string> TakeCFMisuses();
 
