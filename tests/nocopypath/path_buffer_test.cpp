@@ -41,7 +41,8 @@ class PathBufferTest : public kzr::BalancedBooksTest, public testing::WithParamI
   std::string expected_;
 };
 
-// Up to 511 characters the path fits the buffer with its zero; a longer one cannot be had.
+// Up to 511 characters the path fits the buffer with its zero; a longer one cannot be had, nor
+// any path when the call fails.
 TEST_P(PathBufferTest, ThePathFitsTheBufferOrIsNil) {
   ASSERT_EQ(&IORegistryEntryCopyPath, nullptr);
   std::optional<std::string> path = ChildPath();
@@ -51,6 +52,8 @@ TEST_P(PathBufferTest, ThePathFitsTheBufferOrIsNil) {
     EXPECT_EQ(path, std::nullopt);
   }
   EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryGetPath"), 1);
+  kzr::iokit::FailCall("IORegistryEntryGetPath", 1);
+  EXPECT_EQ(ChildPath(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PathBufferTest, testing::Values(16u, 100u, 510u, 511u, 512u, 600u));

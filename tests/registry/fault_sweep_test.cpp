@@ -1,7 +1,8 @@
-// A walk over the small registry with one failing call at every point it can fail: for each
-// I/O Kit function (and the host entries that make nodes and arrays), the nth call fails for
-// n = 1, 2, ... until a walk injects nothing. Every value seen is then the value of a sound walk
-// or its neutral result, nothing is raised, and every handle comes back after each walk.
+// A walk over the small registry with one failing call at every point it can fail: for any
+// I/O Kit call, for each I/O Kit function and for the host entries that make nodes, arrays and
+// strings, the nth call fails for n = 1, 2, ... until a walk injects nothing. Every value seen
+// is then the value of a sound walk or its neutral result, nothing is raised, and every handle
+// comes back after each walk.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -76,7 +77,8 @@ class FaultSweepTest : public RegistryTest {
   template <typename Arm, typename Injected>
   void Sweep(Host& host, const std::string& function, Arm arm, Injected injected) {
     const Walk sound = WalkRegistry(host);
-    for (int n = 1;; ++n) {
+    int n = 1;
+    for (;; ++n) {
       kzr::Books before = CurrentBooks();
       int injectedBefore = injected();
       arm(n);
@@ -89,6 +91,7 @@ class FaultSweepTest : public RegistryTest {
       EXPECT_EQ(CurrentBooks().ioHandles, before.ioHandles) << fault;
       if (!failed) break;
     }
+    EXPECT_GT(n, 1) << function << " never failed: the walk does not call it";
   }
 };
 
@@ -104,11 +107,13 @@ TEST_P(IOKitFaultSweepTest, EveryFailingCallGivesItsNeutralResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, IOKitFaultSweepTest,
-    testing::Values("IORegistryGetRootEntry", "IORegistryEntryGetChildIterator", "IORegistryEntryGetParentIterator",
+    testing::Values(kzr::iokit::kAnyIOKitCall, "IORegistryGetRootEntry", "IORegistryEntryGetChildIterator", "IORegistryEntryGetParentIterator",
                     "IOIteratorNext", "IOObjectRelease", "IORegistryEntryGetNameInPlane", "IOObjectGetClass",
-                    "IORegistryEntryCopyPath", "IORegistryEntryGetPath", "IOServiceGetBusyState",
+                    "IORegistryEntryCopyPath", "IOServiceGetBusyState",
                     "IOObjectGetRetainCount", "IOServiceMatching", "IOServiceGetMatchingServices"),
-    [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+    [](const testing::TestParamInfo<const char*>& info) {
+      return info.param == std::string(kzr::iokit::kAnyIOKitCall) ? std::string("AnyCall") : std::string(info.param);
+    });
 
 class HostFaultSweepTest : public FaultSweepTest, public testing::WithParamInterface<const char*> {};
 
