@@ -25,6 +25,7 @@ REALobject GetRoot(const char* planeName) { return RootNodeInPlane(NewAsciiStrin
 
 int32_t IORegistryPresent() { return 1; }
 
+// Each root method returns a new node the caller owns, or nil.
 REALobject IORegistryServiceRoot() { return GetRoot(kServicePlane); }
 REALobject IORegistryDeviceRoot() { return GetRoot(kDeviceTreePlane); }
 REALobject IORegistryPowerRoot() { return GetRoot(kServicePlane); }
@@ -32,8 +33,8 @@ REALobject IORegistryAudioRoot() { return GetRoot(kAudioPlane); }
 REALobject IORegistryFirewireRoot() { return GetRoot(kFireWirePlane); }
 REALobject IORegistryUSBRoot() { return GetRoot(kUSBPlane); }
 
-// The plane comes as the host's own string, converted to ASCII; a nil plane gives a root node
-// whose plane is nil.
+// Returns a new node the caller owns, or nil. The plane comes as the host's own string, converted
+// to ASCII; a nil plane gives a root node whose plane is nil.
 REALobject GetRootNode(REALstring plane) {
   return RootNodeInPlane(plane != nullptr ? REALConvertString(plane, kCFStringEncodingASCII) : nullptr);
 }

@@ -41,6 +41,7 @@ REALstring CopiedPath(io_registry_entry_t entry, const char* plane) {
 
 }  // namespace
 
+// IOClass, Name and Path return a new host string the caller owns, or nil.
 REALstring GetClass(REALobject instance, int32_t) {
   io_registry_entry_t entry = EntryOrRaise(instance);
   if (entry == IO_OBJECT_NULL) return nullptr;

@@ -37,32 +37,31 @@ void BuildNeighbours(REALobject instance, const Neighbours& neighbours) {
   node->*neighbours.list = array;
 }
 
-// The node's list, built on first use; the node keeps its lock.
-REALarray NeighbourList(REALobject instance, const Neighbours& neighbours) {
+// The node's list in `list`, made by `build` on first use; the node keeps its lock.
+REALarray ListBuiltOnce(REALobject instance, REALarray IORegistryNodeData::*list, void (*build)(REALobject)) {
   IORegistryNodeData* node = NodeData(instance);
-  if (node->*neighbours.list == nullptr) BuildNeighbours(instance, neighbours);
-  return node->*neighbours.list;
+  if (node->*list == nullptr) build(instance);
+  return node->*list;
 }
 
-// Returns the node's own list with a new lock the caller owns, or nil.
-REALarray LockedNeighbourList(REALobject instance, const Neighbours& neighbours) {
-  REALarray array = NeighbourList(instance, neighbours);
+REALarray ParentList(REALobject instance) { return ListBuiltOnce(instance, &IORegistryNodeData::parents, BuildParents); }
+
+// Returns `array` with a new lock the caller owns (nil stays nil).
+REALarray LockedList(REALarray array) {
   REALLockObject(array);
   return array;
 }
 
-int32_t NeighbourCount(REALobject instance, const Neighbours& neighbours) {
-  REALarray array = NeighbourList(instance, neighbours);
-  return array != nullptr ? REALGetArrayUBound(array) + 1 : 0;
-}
+int32_t ListCount(REALarray array) { return array != nullptr ? REALGetArrayUBound(array) + 1 : 0; }
 
 }  // namespace
 
 void BuildChildren(REALobject instance) { BuildNeighbours(instance, kChildren); }
 void BuildParents(REALobject instance) { BuildNeighbours(instance, kParents); }
-REALarray ChildList(REALobject instance) { return NeighbourList(instance, kChildren); }
+REALarray ChildList(REALobject instance) { return ListBuiltOnce(instance, &IORegistryNodeData::children, BuildChildren); }
 
-REALarray GetChildren(REALobject instance) { return LockedNeighbourList(instance, kChildren); }
-REALarray GetParents(REALobject instance) { return LockedNeighbourList(instance, kParents); }
-int32_t GetNodeCount(REALobject instance, int32_t) { return NeighbourCount(instance, kChildren); }
-int32_t GetParentCount(REALobject instance, int32_t) { return NeighbourCount(instance, kParents); }
+// Children and Parents hand out the node's own list with a new lock the caller owns (nil: no list).
+REALarray GetChildren(REALobject instance) { return LockedList(ChildList(instance)); }
+REALarray GetParents(REALobject instance) { return LockedList(ParentList(instance)); }
+int32_t GetNodeCount(REALobject instance, int32_t) { return ListCount(ChildList(instance)); }
+int32_t GetParentCount(REALobject instance, int32_t) { return ListCount(ParentList(instance)); }
