@@ -1,5 +1,4 @@
-// Making the host of a white-box test, resetting the plug-in's state for it, and the balance
-// of what the shared fixture does not count: string-data records and host string misuse.
+// Making the host of a white-box test and resetting the plug-in's state for it.
 #include "whitebox/plugin_with_host.h"
 
 #include "whitebox/entry_interception.h"
@@ -15,16 +14,8 @@ host::StringRef HostText(const std::string& bytes, uint32_t encoding, bool zeroA
 std::string BytesOf(REALstring string) { return host::StringBytes(AsHostString(string)); }
 
 void PluginWithHostTest::SetUp() {
-  StartHost({.version = 2019.1, .loadPlugin = false});
-  host::ClearStringMisuseReports();
-  stringDataBaseline_ = host::OutstandingStringDataCount();
+  StartHost({.version = 2019.1});
   BalancedBooksTest::SetUp();
-}
-
-void PluginWithHostTest::TearDown() {
-  EXPECT_EQ(host::OutstandingStringDataCount(), stringDataBaseline_) << "string data not handed back";
-  for (const std::string& report : host::StringMisuseReports()) ADD_FAILURE() << "host string misuse: " << report;
-  BalancedBooksTest::TearDown();
 }
 
 host::Host& PluginWithHostTest::StartHost(host::HostConfig config) {

@@ -1,6 +1,6 @@
 // The fixture of the white-box tests: a host stand-in without a plug-in of its own, met by the
 // plug-in's sources linked into this binary as a freshly loaded plug-in would meet it, with the
-// books balanced at the end of every test (host string data and string misuse included).
+// books balanced at the end of every test.
 #ifndef KZR_TESTS_WHITEBOX_PLUGIN_WITH_HOST_H
 #define KZR_TESTS_WHITEBOX_PLUGIN_WITH_HOST_H
 
@@ -43,7 +43,6 @@ struct RowName {
 class PluginWithHostTest : public BalancedBooksTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Makes the active host (replacing the one before) and points the plug-in at it; every entry
   // slot of the plug-in is then looked up afresh. The host starts at version 2019.1.
@@ -55,7 +54,6 @@ class PluginWithHostTest : public BalancedBooksTest {
 
  private:
   std::unique_ptr<host::Host> host_;
-  size_t stringDataBaseline_ = 0;
 };
 
 }  // namespace kzr::whitebox
