@@ -1,5 +1,5 @@
 // Building a binary property list object by object.
-#include "binary_plist_writer.h"
+#include <snapshot/binary_plist_writer.h>
 
 #include "utf8_text.h"
 

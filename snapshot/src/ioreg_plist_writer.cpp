@@ -3,7 +3,7 @@
 // "IORegistryEntryChildren".
 #include <snapshot/snapshot_writer.h>
 
-#include "binary_plist_writer.h"
+#include <snapshot/binary_plist_writer.h>
 #include "plist_values.h"
 #include "plist_xml_writer.h"
 

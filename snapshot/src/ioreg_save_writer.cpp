@@ -3,7 +3,7 @@
 // and their properties as an embedded XML property list.
 #include <snapshot/snapshot_writer.h>
 
-#include "keyed_archive_writer.h"
+#include <snapshot/keyed_archive_writer.h>
 #include "plist_xml_writer.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Building a keyed archive on top of a binary property list.
-#include "keyed_archive_writer.h"
+#include <snapshot/keyed_archive_writer.h>
 
 namespace kzr::snapshot {
 

@@ -3,7 +3,7 @@
 #ifndef KZR_SNAPSHOT_KEYED_ARCHIVE_WRITER_H
 #define KZR_SNAPSHOT_KEYED_ARCHIVE_WRITER_H
 
-#include "binary_plist_writer.h"
+#include <snapshot/binary_plist_writer.h>
 
 #include <cstdint>
 #include <string>
