@@ -60,14 +60,21 @@ bool MergeDescription(RegistryModel& whole, ModelEntry& entry, const RegistryMod
   return false;
 }
 
+// Moves the entry's places in the part's planes into the entry it becomes; a renamed entry
+// takes its name from this part in each of the part's planes.
 void MovePlaces(RegistryModel& whole, EntryIndex into, ModelEntry& source, bool renamed, const EntryMapping& mapping,
                 const std::vector<PlaneIndex>& planeOf) {
-  for (PlanePlace& place : source.places) {
-    PlanePlace& merged = whole.PlaceOf(into, planeOf[place.plane]);
-    merged.hasName = place.hasName || renamed;
-    merged.name = place.hasName ? std::move(place.name) : renamed ? source.name : std::string();
-    merged.location = std::move(place.location);
-    for (EntryIndex child : place.children) merged.children.push_back(mapping.target[child]);
+  for (PlaneIndex plane = 0; plane < planeOf.size(); ++plane) {
+    const auto found = std::find_if(source.places.begin(), source.places.end(),
+                                    [plane](const PlanePlace& place) { return place.plane == plane; });
+    PlanePlace* place = found == source.places.end() ? nullptr : &*found;
+    if (!place && !renamed) continue;
+    PlanePlace& merged = whole.PlaceOf(into, planeOf[plane]);
+    merged.hasName = renamed || (place && place->hasName);
+    merged.name = place && place->hasName ? std::move(place->name) : renamed ? source.name : std::string();
+    if (!place) continue;
+    merged.location = std::move(place->location);
+    for (EntryIndex child : place->children) merged.children.push_back(mapping.target[child]);
   }
 }
 

@@ -64,7 +64,9 @@ TEST_P(JoinedSnapshotTest, EntryInSeveralFilesIsOneEntry) {
   ASSERT_LT(either.size() + 20, service.size() + deviceTree.size()) << "the planes should share entries";
   EXPECT_EQ(kzr::iokit::EntryCount(), either.size());
   for (snapshot::EntryIndex shared : deviceTree) {
-    if (service.count(shared) && shared != sample_.root) EXPECT_TRUE(kzr::iokit::FindEntry(sample_.entries[shared].id).IsValid());
+    if (service.count(shared) && shared != sample_.root) {
+      EXPECT_TRUE(kzr::iokit::FindEntry(sample_.entries[shared].id).IsValid()) << sample_.entries[shared].name;
+    }
   }
 }
 

@@ -11,7 +11,8 @@
 namespace kzr::snapshot_test {
 namespace {
 
-// What each save holds, counted from the files by other means than the loader.
+// What each save holds, counted from the files by other means than the loader (block-storage
+// drivers and accelerators: those attached in the IOService plane, which matching looks at).
 struct DumpFacts {
   const char* file;
   size_t entries;
@@ -26,10 +27,10 @@ const DumpFacts kDumps[] = {
     {"Macmini6,2-10.8.2.ioreg", 830,
      {{"IOService", 502}, {"IOACPIPlane", 142}, {"IODeviceTree", 180}, {"IOFireWire", 3}, {"IOPower", 240}, {"IOUSB", 17}}, 4, 1},
     {"iMac14,2-10.9.3.ioreg", 790,
-     {{"IOService", 507}, {"IOACPIPlane", 139}, {"IODeviceTree", 167}, {"IOPower", 168}, {"IOUSB", 8}}, 6, 2},
+     {{"IOService", 507}, {"IOACPIPlane", 139}, {"IODeviceTree", 167}, {"IOPower", 168}, {"IOUSB", 8}}, 4, 2},
     {"iMac16,1-10.11.1.ioreg", 914,
      {{"IOService", 571}, {"CoreCapture", 11}, {"IO80211Plane", 5}, {"IOACPIPlane", 161}, {"IODeviceTree", 179}, {"IOPower", 196},
-      {"IOUSB", 5}}, 4, 1},
+      {"IOUSB", 5}}, 3, 1},
 };
 
 class RegistryDumpTest : public SnapshotTest, public testing::WithParamInterface<DumpFacts> {

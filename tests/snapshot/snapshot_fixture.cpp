@@ -44,34 +44,42 @@ size_t ParentCount(io_registry_entry_t entry, const char* plane) {
 
 std::string LastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-void WalkEntry(io_registry_entry_t entry, const char* plane, int depth, std::vector<WalkedEntry>& out) {
+// A name as an io_name_t buffer holds it: at most 127 bytes.
+std::string AsNameBuffer(const std::string& name) { return name.substr(0, sizeof(io_name_t) - 1); }
+
+// `soleRoute`: no entry from the root down to this one has several parents.
+void WalkEntry(io_registry_entry_t entry, const char* plane, int depth, bool soleRoute, std::vector<WalkedEntry>& out) {
   io_name_t name = {}, className = {};
   IORegistryEntryGetNameInPlane(entry, plane, name);
   IOObjectGetClass(entry, className);
   const size_t at = out.size();
   out.push_back(WalkedEntry{depth, name, className, PathOf(entry, plane), 0});
-  if (ParentCount(entry, plane) > 1) out[at].path = LastComponent(out[at].path);
+  soleRoute = soleRoute && ParentCount(entry, plane) <= 1;
+  if (!soleRoute) out[at].path = LastComponent(out[at].path);
   io_iterator_t children = 0;
   if (IORegistryEntryGetChildIterator(entry, plane, &children) != 0) return;
   ForEachOf(children, [&](io_registry_entry_t child) {
     ++out[at].childCount;
-    WalkEntry(child, plane, depth + 1, out);
+    WalkEntry(child, plane, depth + 1, soleRoute, out);
   });
 }
 
 // The model's walk, with the path built along the route taken.
 void WalkModelEntry(const snapshot::RegistryModel& model, snapshot::EntryIndex entry, snapshot::PlaneIndex plane,
-                    const std::vector<size_t>& parentCounts, int depth, const std::string& parentPath,
+                    const std::vector<size_t>& parentCounts, int depth, bool soleRoute, const std::string& parentPath,
                     std::vector<WalkedEntry>& out) {
   const snapshot::PlanePlace* place = model.FindPlace(entry, plane);
   std::string component = model.NameInPlane(entry, plane);
   if (place && !place->location.empty()) component += "@" + place->location;
   const std::string path = depth == 0 ? model.planes[plane] + ":/" : parentPath + (depth == 1 ? "" : "/") + component;
   const size_t childCount = place ? place->children.size() : 0;
-  out.push_back(WalkedEntry{depth, model.NameInPlane(entry, plane), model.ClassOf(entry),
-                            parentCounts[entry] > 1 ? LastComponent(path) : path, childCount});
+  soleRoute = soleRoute && parentCounts[entry] <= 1;
+  out.push_back(WalkedEntry{depth, AsNameBuffer(model.NameInPlane(entry, plane)), AsNameBuffer(model.ClassOf(entry)),
+                            soleRoute ? path : LastComponent(path), childCount});
   if (!place) return;
-  for (snapshot::EntryIndex child : place->children) WalkModelEntry(model, child, plane, parentCounts, depth + 1, path, out);
+  for (snapshot::EntryIndex child : place->children) {
+    WalkModelEntry(model, child, plane, parentCounts, depth + 1, soleRoute, path, out);
+  }
 }
 
 }  // namespace
@@ -85,7 +93,7 @@ std::vector<WalkedEntry> WalkRegistry(const std::string& plane) {
   std::vector<WalkedEntry> out;
   const io_registry_entry_t root = IORegistryGetRootEntry(kIOMasterPortDefault);
   if (root == 0) return out;
-  WalkEntry(root, plane.c_str(), 0, out);
+  WalkEntry(root, plane.c_str(), 0, true, out);
   IOObjectRelease(root);
   return out;
 }
@@ -101,7 +109,7 @@ std::vector<WalkedEntry> WalkModel(const snapshot::RegistryModel& model, const s
       for (snapshot::EntryIndex child : place->children) ++parentCounts[child];
     }
   }
-  WalkModelEntry(model, model.root, index, parentCounts, 0, "", out);
+  WalkModelEntry(model, model.root, index, parentCounts, 0, true, "", out);
   return out;
 }
 

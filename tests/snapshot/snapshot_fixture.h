@@ -9,6 +9,8 @@
 
 #include <snapshot/registry_model.h>
 
+#include <IOKitStandIn.h>
+
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -18,7 +20,8 @@
 namespace kzr::snapshot_test {
 
 // One entry met in a depth-first walk of a plane from the root, children in registry order.
-// The path of an entry with several parents in the plane is kept to its last component.
+// Where the route from the root passes an entry with several parents in the plane, the path
+// (which follows first parents) is kept to its last component.
 struct WalkedEntry {
   int depth = 0;
   std::string name;
