@@ -45,8 +45,9 @@ KZR_IOKIT_CONTROL EntryRef RootEntry();
 // then finds the entry added first.
 KZR_IOKIT_CONTROL EntryRef AddEntry(const char* className, const char* name, uint64_t entryId = 0);
 
-// Makes `superclassName` the superclass of `className` (replacing an earlier declaration).
-// A declaration that would make a class its own ancestor is ignored and returns false.
+// Makes `superclassName` the superclass of `className` (replacing an earlier declaration; a null
+// or empty superclass removes it). A declaration for an empty class name, or one that would make
+// a class its own ancestor, is ignored and returns false.
 KZR_IOKIT_CONTROL bool DeclareClass(const char* className, const char* superclassName);
 
 // Sets the entry's class to the first name and declares each following name the superclass of
@@ -82,6 +83,9 @@ KZR_IOKIT_CONTROL uint64_t EntryId(EntryRef entry);
 // The entry a handle stands for; an invalid ref for iterators, released, stale or unknown
 // handles. Neither counted as a call nor reported as misuse.
 KZR_IOKIT_CONTROL EntryRef EntryOfHandle(io_object_t handle);
+// Returns a new handle to the entry that the caller owns (release it with IOObjectRelease);
+// 0 for a stale ref. Not counted as a call of any I/O Kit function.
+KZR_IOKIT_CONTROL io_registry_entry_t NewEntryHandle(EntryRef entry);
 // Entries including the root.
 KZR_IOKIT_CONTROL size_t EntryCount();
 // Every registered plane, the six standard ones first, then the others in order of arrival.
@@ -101,11 +105,17 @@ KZR_IOKIT_CONTROL void ClearMisuseReports();
 
 // ---- Calls and faults ----
 
+// The name that stands for every I/O Kit function at once in FailCall and CallCount: with it the
+// nth I/O Kit call from now fails, whichever function it is.
+constexpr const char* kAnyIOKitCall = "*";
+
 // Makes the `nth` call from now (1: the next) of the named I/O Kit function fail with its error
-// result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset.
+// result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset
+// (a failing IOIteratorNext gives 0 and does not move the iterator). Outputs are not written.
 // A failing IOObjectRelease still drops the reference (a release cannot be retried); a failing
 // IOServiceGetMatchingServices still consumes its dictionary. One countdown per function: arming
-// again replaces it; `nth` below 1 disarms it. False for a name that is no I/O Kit function here.
+// again replaces it; `nth` below 1 disarms it. The countdown of kAnyIOKitCall runs beside those of
+// the functions. False for a name that is no I/O Kit function here.
 KZR_IOKIT_CONTROL bool FailCall(const char* function, int nth);
 // Disarms every countdown and zeroes the injected count.
 KZR_IOKIT_CONTROL void ClearFaults();

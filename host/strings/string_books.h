@@ -1,0 +1,28 @@
+// The host's books on strings: which records are live and the misuse reports, shared by the
+// string functions and the entry points.
+#ifndef KZR_HOST_STRINGS_STRING_BOOKS_H
+#define KZR_HOST_STRINGS_STRING_BOOKS_H
+
+#include <string>
+
+#include "host_string_record.h"
+
+namespace kzr::host {
+
+void AddLiveString(HostString* string);
+void RemoveLiveString(HostString* string);
+
+// True when `string` is live. For anything else that is not NULL, reports a misuse of `caller`.
+bool CheckLiveString(const HostString* string, const char* caller);
+
+// Lock counting behind LockString/UnlockString and the lock entry points; misuse is reported
+// under `caller`. DropStringLock frees the string with its last lock.
+void AddStringLock(HostString* string, const char* caller);
+void DropStringLock(HostString* string, const char* caller);
+
+// Records one misuse: "<caller>: <address> <what>".
+void ReportStringMisuse(const char* caller, const void* address, const char* what);
+
+}  // namespace kzr::host
+
+#endif

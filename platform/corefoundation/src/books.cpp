@@ -1,0 +1,103 @@
+// The stand-in's books: the set of known objects, the live count, the quarantine of freed
+// objects, and the misuse reports; with the control calls that read them.
+#include "books.h"
+
+#include <CFStandIn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <unordered_set>
+
+namespace kzr::cf {
+namespace {
+
+constexpr size_t kKeptReports = 1000;
+
+struct Books {
+  std::unordered_set<const void*> known;
+  std::deque<Object*> quarantine;
+  size_t quarantineLimit = 1000000;
+  size_t live = 0;
+  size_t misuseCount = 0;
+  std::vector<std::string> reports;
+};
+
+// Made on first use and never destroyed, so that objects released during exit still find it.
+Books& TheBooks() {
+  static Books* books = new Books;
+  return *books;
+}
+
+void EvictBeyondLimit(Books& books) {
+  while (books.quarantine.size() > books.quarantineLimit) {
+    Object* oldest = books.quarantine.front();
+    books.quarantine.pop_front();
+    books.known.erase(oldest);
+    oldest->type->destroy(oldest);
+  }
+}
+
+}  // namespace
+
+void NoteCreated(Object* object, uint8_t flags) {
+  object->flags = flags;
+  Books& books = TheBooks();
+  books.known.insert(object);
+  if (!object->Is(kStaticObject)) ++books.live;
+}
+
+Object* FindKnown(const void* ref) {
+  const Books& books = TheBooks();
+  auto found = books.known.find(ref);
+  return found == books.known.end() ? nullptr : static_cast<Object*>(const_cast<void*>(*found));
+}
+
+void Bury(Object* object) {
+  Books& books = TheBooks();
+  --books.live;
+  books.quarantine.push_back(object);
+  EvictBeyondLimit(books);
+}
+
+void ReportMisuse(const char* function, const void* ref, const char* format, ...) {
+  Books& books = TheBooks();
+  ++books.misuseCount;
+  if (books.reports.size() >= kKeptReports) return;
+  char problem[256];
+  va_list arguments;
+  va_start(arguments, format);
+  vsnprintf(problem, sizeof problem, format, arguments);
+  va_end(arguments);
+  char line[320];
+  snprintf(line, sizeof line, "%s(%p): %s", function, ref, problem);
+  books.reports.emplace_back(line);
+}
+
+void ReportWrongType(const Object* object, const TypeClass& expected, const char* function) {
+  ReportMisuse(function, object, "a %s where a %s belongs", object->type->name, expected.name);
+}
+
+void ReportImmutable(const Object* object, const char* function) {
+  ReportMisuse(function, object, "change to an immutable %s", object->type->name);
+}
+
+size_t LiveObjectCount() { return TheBooks().live; }
+
+size_t MisuseCount() { return TheBooks().misuseCount; }
+
+std::vector<std::string> MisuseReports() { return TheBooks().reports; }
+
+void ClearMisuseReports() {
+  Books& books = TheBooks();
+  books.reports.clear();
+  books.misuseCount = 0;
+}
+
+void SetQuarantineLimit(size_t objects) {
+  Books& books = TheBooks();
+  books.quarantineLimit = objects;
+  EvictBeyondLimit(books);
+}
+
+}  // namespace kzr::cf

@@ -1,0 +1,49 @@
+// Reading a CFString out as bytes: into a bounded C string buffer in any supported encoding, as
+// a pointer to its ASCII text, and the buffer size an encoding may need.
+#include <climits>
+#include <cstring>
+
+#include "calls.h"
+#include "cf_string.h"
+#include "text_encodings.h"
+
+namespace {
+
+// Encodings in which ASCII text is its own C string.
+bool ExtendsASCII(CFStringEncoding encoding) { return kzr::cf::EncodingUnitSize(encoding) == 1; }
+
+}  // namespace
+
+extern "C" {
+
+// Writes the text and a zero code unit of the encoding (one byte for 8-bit encodings); false,
+// with the buffer untouched, when that does not fit in `bufferSize` bytes or the text cannot be
+// represented in the encoding.
+Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
+  KZR_CF_FAILABLE_CALL(false);
+  const __CFString* live = kzr::cf::Use<__CFString>(string, __func__);
+  std::string bytes;
+  if (!live || !buffer || bufferSize <= 0 || !kzr::cf::EncodeText(live->text, encoding, &bytes)) return false;
+  size_t terminator = kzr::cf::EncodingUnitSize(encoding);
+  if (bytes.size() + terminator > static_cast<size_t>(bufferSize)) return false;
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  std::memset(buffer + bytes.size(), 0, terminator);
+  return true;
+}
+
+// Returns the string's own ASCII text (valid while the string lives and is unchanged) for 8-bit
+// encodings; NULL for text beyond ASCII and for other encodings.
+const char* CFStringGetCStringPtr(CFStringRef string, CFStringEncoding encoding) {
+  KZR_CF_FAILABLE_CALL(nullptr);
+  __CFString* live = kzr::cf::Use<__CFString>(string, __func__);
+  return live && ExtendsASCII(encoding) ? live->AsciiText() : nullptr;
+}
+
+CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
+  KZR_CF_CALL();
+  size_t perUnit = kzr::cf::MaxBytesPerUTF16Unit(encoding);
+  if (length < 0 || perUnit == 0 || static_cast<size_t>(length) > LONG_MAX / perUnit) return kCFNotFound;
+  return static_cast<CFIndex>(length * perUnit);
+}
+
+}  // extern "C"

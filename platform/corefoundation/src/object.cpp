@@ -1,0 +1,57 @@
+// The object core: finding the live object behind a reference, retain and release with the
+// static objects' own rule, and equality and hashing through the class table.
+#include <climits>
+#include <cstdint>
+
+#include "books.h"
+
+namespace kzr::cf {
+
+Object* Resolve(CFTypeRef ref, const char* function) {
+  if (!ref) {
+    ReportMisuse(function, ref, "NULL reference");
+    return nullptr;
+  }
+  Object* object = FindKnown(ref);
+  if (!object) {
+    ReportMisuse(function, ref, "not an object (never made, or freed and forgotten)");
+    return nullptr;
+  }
+  if (object->Is(kFreedObject)) {
+    ReportMisuse(function, ref, "use of a %s already freed", object->type->name);
+    return nullptr;
+  }
+  return object;
+}
+
+void Retain(Object* object) {
+  if (object->retainCount < INT32_MAX) ++object->retainCount;
+}
+
+void Release(Object* object, const char* function) {
+  if (object->Is(kStaticObject)) {
+    if (object->retainCount <= 1) {
+      ReportMisuse(function, object, "static %s released more often than retained", object->type->name);
+      return;
+    }
+    --object->retainCount;
+    return;
+  }
+  if (--object->retainCount > 0) return;
+  object->flags |= kFreedObject;
+  object->type->finalize(object);
+  Bury(object);
+}
+
+bool Equal(const Object* a, const Object* b) {
+  if (a == b) return true;
+  if (a->type != b->type || !a->type->equal) return false;
+  return a->type->equal(a, b);
+}
+
+CFHashCode Hash(const Object* object) {
+  if (object->type->hash) return object->type->hash(object);
+  return static_cast<CFHashCode>(reinterpret_cast<uintptr_t>(object));
+}
+
+}  // namespace kzr::cf

@@ -1,0 +1,55 @@
+// The registry's root, and an entry's name and path in a plane and its properties.
+#include <IOKit/IOKitLib.h>
+
+#include "call_support.h"
+#include "cf_values.h"
+#include "registry_paths.h"
+
+using namespace kzr::iokit;
+
+// Returns a new handle to the root that the caller owns; 0 for another port than the default.
+io_registry_entry_t IORegistryGetRootEntry(mach_port_t masterPort) {
+  if (EnterCall(Call::IORegistryGetRootEntry) || masterPort != kIOMasterPortDefault) return IO_OBJECT_NULL;
+  return OpenEntryHandle(kRootEntry);
+}
+
+// The entry's name in the plane, or its default name when it has none there or the plane is
+// null, empty or unknown; cut to 127 bytes.
+kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_name_t plane, io_name_t name) {
+  if (EnterCall(Call::IORegistryEntryGetNameInPlane)) return kIOReturnError;
+  uint32_t position = EntryForCall(entry, Call::IORegistryEntryGetNameInPlane);
+  if (position == kNoEntry || !name) return kIOReturnBadArgument;
+  const Registry& registry = TheRegistry();
+  StringId planeId = registry.KnownPlane(plane, sizeof(io_name_t));
+  CopyCut(registry.strings.Text(registry.NameInPlane(position, planeId)), name, sizeof(io_name_t));
+  return kIOReturnSuccess;
+}
+
+// The path of the entry in the plane; kIOReturnBadArgument when it does not fit in 512 bytes
+// with its zero, or for an unknown plane; kIOReturnNotAttached when the entry is not in the plane.
+kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t plane, io_string_t path) {
+  if (EnterCall(Call::IORegistryEntryGetPath)) return kIOReturnError;
+  uint32_t position = EntryForCall(entry, Call::IORegistryEntryGetPath);
+  const Registry& registry = TheRegistry();
+  StringId planeId = registry.KnownPlane(plane, sizeof(io_name_t));
+  if (position == kNoEntry || planeId == kNoString || !path) return kIOReturnBadArgument;
+  std::string text;
+  if (!BuildPath(registry, position, planeId, &text)) return kIOReturnNotAttached;
+  if (text.size() >= sizeof(io_string_t)) return kIOReturnBadArgument;
+  CopyCut(text, path, sizeof(io_string_t));
+  return kIOReturnSuccess;
+}
+
+// Hands the caller a new mutable dictionary with the entry's properties (values shared with the
+// registry, retained); the allocator and options are not looked at.
+kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMutableDictionaryRef* properties,
+                                                CFAllocatorRef, IOOptionBits) {
+  if (EnterCall(Call::IORegistryEntryCreateCFProperties)) return kIOReturnError;
+  uint32_t position = EntryForCall(entry, Call::IORegistryEntryCreateCFProperties);
+  if (position == kNoEntry || !properties) return kIOReturnBadArgument;
+  CFMutableDictionaryRef stored = TheRegistry().EntryAt(position)->properties;
+  CFMutableDictionaryRef copy = stored ? CFDictionaryCreateMutableCopy(nullptr, 0, stored) : NewPropertyDictionary();
+  if (!copy) return kIOReturnNoMemory;
+  *properties = copy;
+  return kIOReturnSuccess;
+}

@@ -1,0 +1,78 @@
+// Building host strings through "REALBuildString" and "REALBuildStringWithEncoding": a copy of
+// the bytes, tagged unspecified or as asked, and no string at all for a length the host refuses.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "strings/host_string.h"
+#include "strings/string_entries.h"
+#include "support/balanced_books.h"
+
+namespace kzr::host {
+namespace {
+
+using OwnedString = std::unique_ptr<HostString, decltype(&UnlockString)>;
+
+class StringBuildTest : public BalancedBooksTest {};
+
+TEST_F(StringBuildTest, BuildStringCopiesTheBytesAndLeavesTheEncodingUnspecified) {
+  char bytes[] = {'a', '\0', '\xE9', 'z'};
+  OwnedString string(BuildStringEntry(bytes, 3), &UnlockString);
+  bytes[0] = 'X';
+  EXPECT_EQ(StringBytes(string.get()), std::string("a\0\xE9", 3));
+  EXPECT_EQ(StringEncoding(string.get()), kEncodingUnspecified);
+  EXPECT_EQ(GetStringEncodingEntry(string.get()), kEncodingUnspecified);
+  EXPECT_EQ(StringLockCount(string.get()), 1);
+}
+
+TEST_F(StringBuildTest, BuildStringWithEncodingKeepsTheBytesAsGivenWithTheTag) {
+  for (uint32_t encoding : {kEncodingUTF16, kEncodingUTF32, kEncodingMacRoman, 0x12345678u}) {
+    OwnedString string(BuildStringWithEncodingEntry("\x41\x00", 2, encoding), &UnlockString);
+    EXPECT_EQ(StringBytes(string.get()), std::string("A\0", 2));
+    EXPECT_EQ(GetStringEncodingEntry(string.get()), encoding);
+  }
+}
+
+TEST_F(StringBuildTest, ALengthOfZeroMakesAnEmptyString) {
+  for (const char* bytes : {static_cast<const char*>(nullptr), "abc"}) {
+    OwnedString string(BuildStringEntry(bytes, 0), &UnlockString);
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(StringBytes(string.get()), "");
+  }
+}
+
+struct RefusedLength {
+  const char* why;
+  const void* bytes;
+  int32_t length;
+};
+
+const RefusedLength kRefusedLengths[] = {
+    {"negative", "abc", -1},
+    {"most negative", "abc", INT32_MIN},
+    {"longer than the host holds", "abc", kMaxStringLength + 1},
+    {"largest 32-bit", "abc", INT32_MAX},
+    {"no bytes", nullptr, 3},
+};
+
+TEST_F(StringBuildTest, ARefusedLengthMakesNoStringAndReadsNothing) {
+  const size_t liveBefore = LiveStringCount();
+  for (const RefusedLength& refused : kRefusedLengths) {
+    EXPECT_EQ(BuildStringEntry(refused.bytes, refused.length), nullptr) << refused.why;
+    EXPECT_EQ(BuildStringWithEncodingEntry(refused.bytes, refused.length, kEncodingUTF8), nullptr) << refused.why;
+    EXPECT_EQ(NewString(refused.bytes, refused.length, kEncodingUTF8), nullptr) << refused.why;
+  }
+  EXPECT_EQ(LiveStringCount(), liveBefore);
+}
+
+TEST_F(StringBuildTest, SetStringEncodingRetagsWithoutTouchingTheBytes) {
+  OwnedString string(BuildStringEntry("\xE9", 1), &UnlockString);
+  SetStringEncodingEntry(string.get(), kEncodingISOLatin1);
+  EXPECT_EQ(GetStringEncodingEntry(string.get()), kEncodingISOLatin1);
+  EXPECT_EQ(StringBytes(string.get()), "\xE9");
+}
+
+}  // namespace
+}  // namespace kzr::host

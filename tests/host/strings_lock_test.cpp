@@ -1,0 +1,105 @@
+// Lock counting of host strings: one lock at creation, freed at the last unlock, NULL ignored,
+// and anything that is not a live string reported as a misuse instead of touched.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "strings/host_string.h"
+#include "strings/string_entries.h"
+#include "support/balanced_books.h"
+
+namespace kzr::host {
+namespace {
+
+class StringLockTest : public BalancedBooksTest {
+ protected:
+  // The misuse reports so far, cleared so that the books balance at the end of the test.
+  std::vector<std::string> TakeMisuses() {
+    std::vector<std::string> reports = StringMisuseReports();
+    EXPECT_EQ(StringMisuseCount(), reports.size());
+    ClearStringMisuseReports();
+    return reports;
+  }
+};
+
+TEST_F(StringLockTest, AStringLivesUntilItsLastUnlock) {
+  const size_t liveBefore = LiveStringCount();
+  HostString* string = NewString("abc", 3, kEncodingASCII);
+  EXPECT_EQ(StringLockCount(string), 1);
+  EXPECT_EQ(LiveStringCount(), liveBefore + 1);
+  LockString(string);
+  LockStringEntry(string);
+  EXPECT_EQ(StringLockCount(string), 3);
+  UnlockStringEntry(string);
+  UnlockString(string);
+  EXPECT_TRUE(IsLiveString(string));
+  EXPECT_EQ(StringBytes(string), "abc");
+  UnlockString(string);
+  EXPECT_FALSE(IsLiveString(string));
+  EXPECT_EQ(LiveStringCount(), liveBefore);
+}
+
+TEST_F(StringLockTest, NullIsIgnoredWithoutAReport) {
+  LockString(nullptr);
+  UnlockString(nullptr);
+  LockStringEntry(nullptr);
+  UnlockStringEntry(nullptr);
+  SetStringEncodingEntry(nullptr, kEncodingUTF8);
+  EXPECT_EQ(GetStringEncodingEntry(nullptr), 0u);
+  EXPECT_EQ(ConvertStringEntry(nullptr, kEncodingUTF8), nullptr);
+  StringDataRecord record{};
+  EXPECT_EQ(GetStringDataEntry(nullptr, kEncodingUTF8, &record), 0);
+  EXPECT_EQ(StringMisuseCount(), 0u);
+}
+
+struct MisuseCase {
+  const char* call;
+  void (*use)(HostString* notAString);
+};
+
+const MisuseCase kMisuseCases[] = {
+    {"LockString", [](HostString* s) { LockString(s); }},
+    {"UnlockString", [](HostString* s) { UnlockString(s); }},
+    {"REALLockString", [](HostString* s) { LockStringEntry(s); }},
+    {"REALUnlockString", [](HostString* s) { UnlockStringEntry(s); }},
+    {"REALSetStringEncoding", [](HostString* s) { SetStringEncodingEntry(s, kEncodingUTF8); }},
+    {"REALGetStringEncoding", [](HostString* s) { EXPECT_EQ(GetStringEncodingEntry(s), 0u); }},
+    {"REALConvertString", [](HostString* s) { EXPECT_EQ(ConvertStringEntry(s, kEncodingUTF8), nullptr); }},
+    {"PluginGetStringData",
+     [](HostString* s) {
+       StringDataRecord record{};
+       EXPECT_EQ(GetStringDataEntry(s, kEncodingUTF8, &record), 0);
+       EXPECT_EQ(record.data, nullptr);
+     }},
+};
+
+TEST_F(StringLockTest, SomethingThatIsNotALiveStringIsReportedAndLeftAlone) {
+  HostString* freed = NewString("gone", 4, kEncodingASCII);
+  UnlockString(freed);
+  uint32_t garbage[8] = {0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0, 0, 0};
+  auto* unmapped = reinterpret_cast<HostString*>(uintptr_t{0x10});
+  for (HostString* notAString : {freed, reinterpret_cast<HostString*>(garbage), unmapped}) {
+    for (const MisuseCase& misuse : kMisuseCases) {
+      misuse.use(notAString);
+      std::vector<std::string> reports = TakeMisuses();
+      ASSERT_EQ(reports.size(), 1u) << misuse.call;
+      EXPECT_EQ(reports[0].rfind(std::string(misuse.call) + ": ", 0), 0u) << reports[0];
+      EXPECT_NE(reports[0].find("is not a live string"), std::string::npos) << reports[0];
+    }
+  }
+  EXPECT_EQ(garbage[0], 0xDEADBEEF);
+}
+
+TEST_F(StringLockTest, AnUnlockTooManyIsReportedOnce) {
+  HostString* string = NewString("abc", 3, kEncodingASCII);
+  UnlockStringEntry(string);
+  UnlockStringEntry(string);
+  std::vector<std::string> reports = TakeMisuses();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("REALUnlockString: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kzr::host

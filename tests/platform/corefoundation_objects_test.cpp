@@ -1,0 +1,117 @@
+// What every object answers: retain and release, type IDs (distinct, never 1), equality and
+// hash; and the static objects (booleans, null, CFSTR strings), which are never counted live.
+#include <set>
+
+#include "corefoundation_books.h"
+
+namespace kzr::cf::testing {
+namespace {
+
+TEST_F(CFTest, RetainAndReleaseCountAndTheLastReleaseFreesTheObject) {
+  CFStringRef string = CFStringCreateWithCString(nullptr, "text", kCFStringEncodingASCII);
+  ASSERT_TRUE(string);
+  EXPECT_EQ(ObjectsMade(), 1u);
+  EXPECT_EQ(CFGetRetainCount(string), 1);
+  EXPECT_EQ(CFRetain(string), static_cast<CFTypeRef>(string));
+  EXPECT_EQ(CFGetRetainCount(string), 2);
+  CFRelease(string);
+  EXPECT_EQ(CFGetRetainCount(string), 1);
+  EXPECT_EQ(ObjectsMade(), 1u);
+  CFRelease(string);
+  EXPECT_EQ(ObjectsMade(), 0u);
+}
+
+TEST_F(CFTest, TypeIDsAreDistinctSmallAndNeverOne) {
+  const CFTypeID ids[] = {CFNullGetTypeID(),       CFBooleanGetTypeID(), CFNumberGetTypeID(), CFStringGetTypeID(),
+                          CFDictionaryGetTypeID(), CFArrayGetTypeID(),   CFDataGetTypeID(),   CFDateGetTypeID()};
+  std::set<CFTypeID> distinct(std::begin(ids), std::end(ids));
+  EXPECT_EQ(distinct.size(), std::size(ids));
+  for (CFTypeID id : ids) {
+    EXPECT_GT(id, 1u);
+    EXPECT_LT(id, 256u);
+  }
+}
+
+TEST_F(CFTest, EachObjectReportsTheTypeIDOfItsKind) {
+  Owned<CFStringRef> string = MakeString("s");
+  Owned<CFNumberRef> number = MakeNumber(kCFNumberSInt32Type, 1);
+  Owned<CFDictionaryRef> dictionary(CFDictionaryCreate(nullptr, nullptr, nullptr, 0, nullptr, nullptr));
+  Owned<CFArrayRef> array(CFArrayCreate(nullptr, nullptr, 0, nullptr));
+  Owned<CFDataRef> data(CFDataCreate(nullptr, nullptr, 0));
+  Owned<CFDateRef> date(CFDateCreate(nullptr, 0));
+  EXPECT_EQ(CFGetTypeID(kCFNull), CFNullGetTypeID());
+  EXPECT_EQ(CFGetTypeID(kCFBooleanTrue), CFBooleanGetTypeID());
+  EXPECT_EQ(CFGetTypeID(string.get()), CFStringGetTypeID());
+  EXPECT_EQ(CFGetTypeID(CFSTR("constant")), CFStringGetTypeID());
+  EXPECT_EQ(CFGetTypeID(number.get()), CFNumberGetTypeID());
+  EXPECT_EQ(CFGetTypeID(dictionary.get()), CFDictionaryGetTypeID());
+  EXPECT_EQ(CFGetTypeID(array.get()), CFArrayGetTypeID());
+  EXPECT_EQ(CFGetTypeID(data.get()), CFDataGetTypeID());
+  EXPECT_EQ(CFGetTypeID(date.get()), CFDateGetTypeID());
+}
+
+TEST_F(CFTest, StaticsAreNotCountedLiveAndKeepTheirValues) {
+  EXPECT_TRUE(CFBooleanGetValue(kCFBooleanTrue));
+  EXPECT_FALSE(CFBooleanGetValue(kCFBooleanFalse));
+  EXPECT_FALSE(CFEqual(kCFBooleanTrue, kCFBooleanFalse));
+  CFRetain(kCFNull);
+  CFRetain(kCFBooleanTrue);
+  EXPECT_EQ(ObjectsMade(), 0u);
+  CFRelease(kCFNull);
+  CFRelease(kCFBooleanTrue);
+  EXPECT_EQ(CFGetTypeID(kCFNull), CFNullGetTypeID());
+}
+
+TEST_F(CFTest, ReleasingAStaticBeyondItsRetainsIsMisuseAndItStaysUsable) {
+  CFRelease(kCFBooleanTrue);
+  EXPECT_TRUE(CFBooleanGetValue(kCFBooleanTrue));
+  std::vector<std::string> reports = TakeMisuseReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("static CFBoolean released more often than retained"), std::string::npos);
+}
+
+TEST_F(CFTest, ConstantStringsAreMadeOncePerTextAndNeverCountedLive) {
+  CFStringRef first = CFSTR("IOService");
+  std::string sameText = std::string("IO") + "Service";
+  EXPECT_EQ(__CFStringMakeConstantString(sameText.c_str()), first);
+  EXPECT_NE(CFSTR("IODeviceTree"), first);
+  EXPECT_EQ(ObjectsMade(), 0u);
+  EXPECT_EQ(Utf8Of(first), "IOService");
+  EXPECT_EQ(CFSTR("caf\xC3\xA9") == nullptr, false);
+  EXPECT_EQ(CFStringGetLength(CFSTR("caf\xC3\xA9")), 4);
+  EXPECT_EQ(__CFStringMakeConstantString("bad \xC3"), nullptr);
+  EXPECT_EQ(__CFStringMakeConstantString(nullptr), nullptr);
+  CFRetain(first);
+  CFRelease(first);
+  EXPECT_EQ(CFGetTypeID(first), CFStringGetTypeID());
+}
+
+TEST_F(CFTest, EqualityIsByValueWithinAKindAndNeverAcrossKinds) {
+  Owned<CFStringRef> one = MakeString("1");
+  Owned<CFStringRef> otherOne = MakeString("1");
+  Owned<CFNumberRef> numberOne = MakeNumber(kCFNumberSInt32Type, 1);
+  Owned<CFDateRef> date(CFDateCreate(nullptr, 1));
+  Owned<CFDateRef> sameDate(CFDateCreate(nullptr, 1));
+  EXPECT_TRUE(CFEqual(one.get(), otherOne.get()));
+  EXPECT_EQ(CFHash(one.get()), CFHash(otherOne.get()));
+  EXPECT_TRUE(CFEqual(one.get(), CFSTR("1")));
+  EXPECT_FALSE(CFEqual(one.get(), numberOne.get()));
+  EXPECT_TRUE(CFEqual(date.get(), sameDate.get()));
+  EXPECT_EQ(CFHash(date.get()), CFHash(sameDate.get()));
+}
+
+TEST_F(CFTest, ObjectsOfForeignTypesCarryTheirTypeIDAndEqualOnlyThemselves) {
+  Owned<CFTypeRef> typeOne(CreateObjectOfType(1));
+  Owned<CFTypeRef> foreign(CreateObjectOfType(500));
+  Owned<CFTypeRef> sameForeign(CreateObjectOfType(500));
+  ASSERT_TRUE(typeOne && foreign && sameForeign);
+  EXPECT_EQ(ObjectsMade(), 3u);
+  EXPECT_EQ(CFGetTypeID(typeOne.get()), 1u);
+  EXPECT_EQ(CFGetTypeID(foreign.get()), 500u);
+  EXPECT_FALSE(CFEqual(foreign.get(), sameForeign.get()));
+  EXPECT_TRUE(CFEqual(foreign.get(), foreign.get()));
+  EXPECT_EQ(CreateObjectOfType(CFStringGetTypeID()), nullptr);
+}
+
+}  // namespace
+}  // namespace kzr::cf::testing
