@@ -116,7 +116,8 @@ BinaryObject BinaryPlist::Object(ObjectRef ref) const {
     default: break;
   }
   if (IsCounted(object.type)) object.count = ReadCount(marker & 0x0F, cursor);
-  if (object.count > (offsetTable_ - cursor) / unitBytes) Damaged("object runs past the object area (truncated?)");
+  const uint64_t room = offsetTable_ - cursor;  // below 2^32, so the product cannot overflow
+  if (object.count > room || object.count * unitBytes > room) Damaged("object runs past the object area (truncated?)");
   object.payload = cursor;
   return object;
 }

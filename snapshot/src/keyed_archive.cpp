@@ -53,10 +53,17 @@ void KeyedArchive::ForEachMember(const BinaryObject& dictionary,
 }
 
 std::optional<ObjectRef> KeyedArchive::Member(const BinaryObject& dictionary, std::string_view key) const {
-  if (dictionary.type != BinaryType::Dictionary) return std::nullopt;
-  std::optional<ObjectRef> found;
+  return Members(dictionary, key, {}).first;
+}
+
+std::pair<std::optional<ObjectRef>, std::optional<ObjectRef>> KeyedArchive::Members(const BinaryObject& dictionary,
+                                                                                    std::string_view first,
+                                                                                    std::string_view second) const {
+  std::pair<std::optional<ObjectRef>, std::optional<ObjectRef>> found;
+  if (dictionary.type != BinaryType::Dictionary) return found;
   ForEachMember(dictionary, [&](std::string_view name, ObjectRef value) {
-    if (!found && name == key) found = value;
+    if (!found.first && name == first) found.first = value;
+    else if (!found.second && !second.empty() && name == second) found.second = value;
   });
   return found;
 }
@@ -88,18 +95,15 @@ BinaryObject KeyedArchive::Value(ObjectRef ref) const {
 }
 
 BinaryObject KeyedArchive::ArrayElements(ObjectRef ref, const std::string& what) const {
-  const BinaryObject array = Value(ref);
-  const auto elements = Member(array, "NS.objects");
-  if (!elements || Member(array, "NS.keys")) throw SnapshotError(what + " is not an array");
+  const auto [elements, keys] = Members(Value(ref), "NS.objects", "NS.keys");
+  if (!elements || keys) throw SnapshotError(what + " is not an array");
   const BinaryObject list = plist_.Object(*elements);
   if (list.type != BinaryType::Array) throw SnapshotError(what + " is not an array");
   return list;
 }
 
 ArchivedDictionary KeyedArchive::Dictionary(ObjectRef ref, const std::string& what) const {
-  const BinaryObject object = Value(ref);
-  const auto keys = Member(object, "NS.keys");
-  const auto objects = Member(object, "NS.objects");
+  const auto [keys, objects] = Members(Value(ref), "NS.keys", "NS.objects");
   if (!keys || !objects) throw SnapshotError(what + " is not a dictionary");
   ArchivedDictionary dictionary{plist_.Object(*keys), plist_.Object(*objects)};
   if (dictionary.keys.type != BinaryType::Array || dictionary.objects.type != BinaryType::Array ||

@@ -53,6 +53,9 @@ class KeyedArchive {
   void ForEachMember(const BinaryObject& dictionary, const std::function<void(std::string_view, ObjectRef)>& visit) const;
   // The member `key` of such a dictionary.
   std::optional<ObjectRef> Member(const BinaryObject& dictionary, std::string_view key) const;
+  // The members `first` and `second` of such a dictionary, in one pass.
+  std::pair<std::optional<ObjectRef>, std::optional<ObjectRef>> Members(const BinaryObject& dictionary, std::string_view first,
+                                                                        std::string_view second) const;
 
  private:
   const BinaryPlist& plist_;
