@@ -1,11 +1,11 @@
 // Building host strings through "REALBuildString" and "REALBuildStringWithEncoding": a copy of
 // the bytes, tagged unspecified or as asked, and no string at all for a length the host refuses.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "api/refs.h"
 #include "strings/host_string.h"
 #include "strings/string_entries.h"
 #include "support/balanced_books.h"
@@ -13,13 +13,12 @@
 namespace kzr::host {
 namespace {
 
-using OwnedString = std::unique_ptr<HostString, decltype(&UnlockString)>;
 
 class StringBuildTest : public BalancedBooksTest {};
 
 TEST_F(StringBuildTest, BuildStringCopiesTheBytesAndLeavesTheEncodingUnspecified) {
   char bytes[] = {'a', '\0', '\xE9', 'z'};
-  OwnedString string(BuildStringEntry(bytes, 3), &UnlockString);
+  StringRef string = StringRef::Adopt(BuildStringEntry(bytes, 3));
   bytes[0] = 'X';
   EXPECT_EQ(StringBytes(string.get()), std::string("a\0\xE9", 3));
   EXPECT_EQ(StringEncoding(string.get()), kEncodingUnspecified);
@@ -29,7 +28,7 @@ TEST_F(StringBuildTest, BuildStringCopiesTheBytesAndLeavesTheEncodingUnspecified
 
 TEST_F(StringBuildTest, BuildStringWithEncodingKeepsTheBytesAsGivenWithTheTag) {
   for (uint32_t encoding : {kEncodingUTF16, kEncodingUTF32, kEncodingMacRoman, 0x12345678u}) {
-    OwnedString string(BuildStringWithEncodingEntry("\x41\x00", 2, encoding), &UnlockString);
+    StringRef string = StringRef::Adopt(BuildStringWithEncodingEntry("\x41\x00", 2, encoding));
     EXPECT_EQ(StringBytes(string.get()), std::string("A\0", 2));
     EXPECT_EQ(GetStringEncodingEntry(string.get()), encoding);
   }
@@ -37,8 +36,8 @@ TEST_F(StringBuildTest, BuildStringWithEncodingKeepsTheBytesAsGivenWithTheTag) {
 
 TEST_F(StringBuildTest, ALengthOfZeroMakesAnEmptyString) {
   for (const char* bytes : {static_cast<const char*>(nullptr), "abc"}) {
-    OwnedString string(BuildStringEntry(bytes, 0), &UnlockString);
-    ASSERT_NE(string, nullptr);
+    StringRef string = StringRef::Adopt(BuildStringEntry(bytes, 0));
+    ASSERT_TRUE(string);
     EXPECT_EQ(StringBytes(string.get()), "");
   }
 }
@@ -68,7 +67,7 @@ TEST_F(StringBuildTest, ARefusedLengthMakesNoStringAndReadsNothing) {
 }
 
 TEST_F(StringBuildTest, SetStringEncodingRetagsWithoutTouchingTheBytes) {
-  OwnedString string(BuildStringEntry("\xE9", 1), &UnlockString);
+  StringRef string = StringRef::Adopt(BuildStringEntry("\xE9", 1));
   SetStringEncodingEntry(string.get(), kEncodingISOLatin1);
   EXPECT_EQ(GetStringEncodingEntry(string.get()), kEncodingISOLatin1);
   EXPECT_EQ(StringBytes(string.get()), "\xE9");

@@ -2,13 +2,13 @@
 // and "PluginGetStringData" alike, on texts each encoding can or cannot spell; invalid text,
 // unknown encodings and unreadable records convert to nothing.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "api/refs.h"
 #include "strings/host_string.h"
 #include "strings/string_entries.h"
 #include "support/balanced_books.h"
@@ -17,10 +17,9 @@ namespace kzr::host {
 namespace {
 
 using namespace std::string_literals;
-using OwnedString = std::unique_ptr<HostString, decltype(&UnlockString)>;
 
-OwnedString MakeString(const std::string& bytes, uint32_t encoding, bool zeroAfter = true) {
-  return OwnedString(NewString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding, zeroAfter), &UnlockString);
+StringRef MakeString(const std::string& bytes, uint32_t encoding, bool zeroAfter = true) {
+  return StringRef::Adopt(NewString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding, zeroAfter));
 }
 
 const uint32_t kKnownEncodings[] = {kEncodingMacRoman, kEncodingISOLatin1, kEncodingWindowsLatin1, kEncodingASCII,
@@ -77,7 +76,7 @@ TEST_F(StringConversionTest, EveryPairOfKnownEncodingsConvertsWhatTheTargetCanSp
   for (const Text& text : kTexts) {
     for (size_t from = 0; from < kKnownEncodingCount; ++from) {
       if (!text.spelling[from]) continue;
-      OwnedString source = MakeString(*text.spelling[from], kKnownEncodings[from]);
+      StringRef source = MakeString(*text.spelling[from], kKnownEncodings[from]);
       for (size_t to = 0; to < kKnownEncodingCount; ++to) {
         SCOPED_TRACE(std::string(text.name) + " from " + std::to_string(kKnownEncodings[from]) + " to " +
                      std::to_string(kKnownEncodings[to]));
@@ -116,7 +115,7 @@ const InvalidText kInvalidTexts[] = {
 
 TEST_F(StringConversionTest, InvalidTextConvertsToNothing) {
   for (const InvalidText& invalid : kInvalidTexts) {
-    OwnedString source = MakeString(invalid.bytes, invalid.encoding);
+    StringRef source = MakeString(invalid.bytes, invalid.encoding);
     for (uint32_t to : kKnownEncodings) {
       SCOPED_TRACE(std::string(invalid.name) + " to " + std::to_string(to));
       Converted converted = ConvertBothWays(source.get(), to);
@@ -129,9 +128,9 @@ TEST_F(StringConversionTest, InvalidTextConvertsToNothing) {
 const uint32_t kUnknownEncodings[] = {0x0202, 0x10000100, 0x0C000101, 0x12345678, 0xFFFFFFFF};
 
 TEST_F(StringConversionTest, AnEncodingTheHostDoesNotKnowConvertsNeitherWay) {
-  OwnedString ascii = MakeString("abc", kEncodingASCII);
+  StringRef ascii = MakeString("abc", kEncodingASCII);
   for (uint32_t unknown : kUnknownEncodings) {
-    OwnedString tagged = MakeString("abc", unknown);
+    StringRef tagged = MakeString("abc", unknown);
     EXPECT_EQ(ConvertBothWays(ascii.get(), unknown).asString, std::nullopt) << unknown;
     EXPECT_EQ(ConvertBothWays(ascii.get(), unknown).asData, std::nullopt) << unknown;
     EXPECT_EQ(ConvertBothWays(tagged.get(), kEncodingUTF8).asString, std::nullopt) << unknown;
@@ -141,7 +140,7 @@ TEST_F(StringConversionTest, AnEncodingTheHostDoesNotKnowConvertsNeitherWay) {
 
 TEST_F(StringConversionTest, AForgedLengthConvertsToNothing) {
   for (int32_t forged : {-1, -100, 4, INT32_MAX}) {
-    OwnedString source = MakeString("abc", kEncodingUTF8);
+    StringRef source = MakeString("abc", kEncodingUTF8);
     ForgeStringLength(source.get(), forged);
     Converted converted = ConvertBothWays(source.get(), kEncodingUTF16);
     EXPECT_EQ(converted.asString, std::nullopt) << forged;
@@ -156,7 +155,7 @@ TEST_F(StringConversionTest, ALongTextConvertsWhole) {
     latin1 += "\xE9" "a";
     utf32 += "\xE9\0\0\0" "a\0\0\0"s;
   }
-  OwnedString source = MakeString(latin1, kEncodingISOLatin1);
+  StringRef source = MakeString(latin1, kEncodingISOLatin1);
   Converted converted = ConvertBothWays(source.get(), kEncodingUTF32);
   EXPECT_EQ(converted.asString, utf32);
   EXPECT_EQ(converted.asData, utf32);
@@ -164,9 +163,9 @@ TEST_F(StringConversionTest, ALongTextConvertsWhole) {
 
 TEST_F(StringConversionTest, ConvertedTextIsFollowedByAZeroByteExactlyWhenTheSourceWas) {
   for (bool zeroAfter : {true, false}) {
-    OwnedString source = MakeString("\xE9t\xE9", kEncodingISOLatin1, zeroAfter);
-    OwnedString converted(ConvertStringEntry(source.get(), kEncodingUTF8), &UnlockString);
-    ASSERT_NE(converted, nullptr);
+    StringRef source = MakeString("\xE9t\xE9", kEncodingISOLatin1, zeroAfter);
+    StringRef converted = StringRef::Adopt(ConvertStringEntry(source.get(), kEncodingUTF8));
+    ASSERT_TRUE(converted);
     EXPECT_EQ(StringBytes(converted.get()), "\xC3\xA9t\xC3\xA9");
     const char* block = *reinterpret_cast<char* const*>(reinterpret_cast<const char*>(converted.get()) + 4);
     EXPECT_EQ(block[1 + 5] == '\0', zeroAfter);

@@ -3,12 +3,12 @@
 // takes it back; handing back twice, refilling, or changing a record is a misuse, not a crash.
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "api/refs.h"
 #include "strings/host_string.h"
 #include "strings/string_entries.h"
 #include "support/balanced_books.h"
@@ -16,11 +16,10 @@
 namespace kzr::host {
 namespace {
 
-using OwnedString = std::unique_ptr<HostString, decltype(&UnlockString)>;
 
 class StringDataTest : public BalancedBooksTest {
  protected:
-  OwnedString latin1_{NewString("caf\xE9", 4, kEncodingISOLatin1), &UnlockString};
+  StringRef latin1_ = StringRef::Adopt(NewString("caf\xE9", 4, kEncodingISOLatin1));
 
   // The one misuse report so far, cleared so that the books balance at the end of the test.
   std::string TakeOnlyMisuse() {

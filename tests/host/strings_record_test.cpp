@@ -3,10 +3,10 @@
 // and the byte after the text zero or not as the string was made.
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "api/refs.h"
 #include "strings/host_string.h"
 #include "strings/string_entries.h"
 #include "support/balanced_books.h"
@@ -14,10 +14,9 @@
 namespace kzr::host {
 namespace {
 
-using OwnedString = std::unique_ptr<HostString, decltype(&UnlockString)>;
 
-OwnedString MakeString(const char* text, uint32_t encoding, bool zeroAfter) {
-  return OwnedString(NewString(text, static_cast<int32_t>(std::strlen(text)), encoding, zeroAfter), &UnlockString);
+StringRef MakeString(const char* text, uint32_t encoding, bool zeroAfter) {
+  return StringRef::Adopt(NewString(text, static_cast<int32_t>(std::strlen(text)), encoding, zeroAfter));
 }
 
 template <typename Word>
@@ -32,15 +31,15 @@ const char* TextInRecord(const HostString* string) { return WordAt<const char*>(
 class StringRecordTest : public BalancedBooksTest {};
 
 TEST_F(StringRecordTest, FieldsSitAtTheirByteOffsets) {
-  OwnedString string = MakeString("IOService", kEncodingASCII, true);
-  ASSERT_NE(string, nullptr);
+  StringRef string = MakeString("IOService", kEncodingASCII, true);
+  ASSERT_TRUE(string);
   EXPECT_EQ(WordAt<int32_t>(string.get(), 12), 9);
   EXPECT_EQ(WordAt<uint32_t>(string.get(), 16), 0x0600u);
   EXPECT_EQ(std::memcmp(TextInRecord(string.get()), "IOService", 9), 0);
 }
 
 TEST_F(StringRecordTest, TheTextStartsAtTheSecondByteOfTheBlock) {
-  OwnedString string = MakeString("x", kEncodingUTF8, true);
+  StringRef string = MakeString("x", kEncodingUTF8, true);
   const char* block = WordAt<const char*>(string.get(), 4);
   EXPECT_NE(block[0], 'x');
   EXPECT_EQ(block[1], 'x');
@@ -55,7 +54,7 @@ class ByteAfterTextTest : public BalancedBooksTest, public testing::WithParamInt
 
 TEST_P(ByteAfterTextTest, FollowsTheChoiceMadeAtCreation) {
   for (const char* text : {"", "abc", "\xC3\xA9"}) {
-    OwnedString string = MakeString(text, kEncodingUTF8, GetParam().zeroAfter);
+    StringRef string = MakeString(text, kEncodingUTF8, GetParam().zeroAfter);
     EXPECT_EQ(TextInRecord(string.get())[std::strlen(text)] == '\0', GetParam().expectZero) << text;
     EXPECT_EQ(StringBytes(string.get()), text);
   }
@@ -65,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(ZeroOrNot, ByteAfterTextTest,
                          testing::Values(ByteAfterCase{true, true}, ByteAfterCase{false, false}));
 
 TEST_F(StringRecordTest, ATagChangeShowsAtByteSixteen) {
-  OwnedString string = MakeString("abc", kEncodingMacRoman, true);
+  StringRef string = MakeString("abc", kEncodingMacRoman, true);
   SetStringEncodingEntry(string.get(), kEncodingUTF8);
   EXPECT_EQ(WordAt<uint32_t>(string.get(), 16), kEncodingUTF8);
   EXPECT_EQ(StringEncoding(string.get()), kEncodingUTF8);
@@ -73,7 +72,7 @@ TEST_F(StringRecordTest, ATagChangeShowsAtByteSixteen) {
 
 TEST_F(StringRecordTest, AForgedLengthIsWhatAReaderSeesButTheHostReadsNoText) {
   for (int32_t forged : {-1, INT32_MIN, 4, INT32_MAX}) {
-    OwnedString string = MakeString("abc", kEncodingUTF8, false);
+    StringRef string = MakeString("abc", kEncodingUTF8, false);
     ForgeStringLength(string.get(), forged);
     EXPECT_EQ(WordAt<int32_t>(string.get(), 12), forged);
     EXPECT_EQ(StringBytes(string.get()), "") << forged;

@@ -5,6 +5,20 @@
 // The registry is single-threaded, like the host that calls the plug-in. Entries are named by
 // `EntryRef` values; a ref from before the last ResetRegistry (or a default-constructed one) is
 // stale, and every call here ignores it or answers with its neutral result.
+//
+// How the I/O Kit calls answer, where macOS leaves a choice:
+// - Handles are numbers from 0x1003 up, never reused; every IOIteratorNext, IORegistryGetRootEntry
+//   and iterator call hands out a new one. A released or never handed-out handle, or one of the
+//   wrong kind, fails with kIOReturnBadArgument (0 or NULL) and is reported as misuse.
+// - Plane names: a null, empty or unregistered plane gives the default name in
+//   IORegistryEntryGetNameInPlane and kIOReturnBadArgument (NULL) in the path and iterator calls.
+//   An entry without links in a registered plane has valid empty child and parent iterators there.
+// - Paths follow first parents; an entry whose first-parent chain does not reach the root is not
+//   attached: kIOReturnNotAttached, or NULL from IORegistryEntryCopyPath.
+// - Matching reads "IOProviderClass" only, never matches the root, and gives a valid empty
+//   iterator when nothing matches; only kIOMasterPortDefault (0) is accepted as port.
+// - IOObjectGetClass of an iterator is "IOUserIterator"; IOObjectGetRetainCount of an iterator is
+//   the number of references held on its handle.
 #ifndef KZR_PLATFORM_IOKIT_STANDIN_H
 #define KZR_PLATFORM_IOKIT_STANDIN_H
 

@@ -65,13 +65,12 @@ void AttachChild(EntryRef parent, EntryRef child, const char* plane) {
 void SetNameInPlane(EntryRef ref, const char* plane, const char* name) {
   Entry* entry = EntryOf(ref);
   if (!entry) return;
-  Registry& registry = TheRegistry();
-  StringId nameId = registry.strings.Intern(ViewOf(name));
   if (ViewOf(plane).empty()) {
-    entry->name = nameId;
-  } else {
-    registry.LinksFor(ref.index, registry.RegisterPlane(plane)).name = nameId;
+    entry->name = ViewOf(name);
+    return;
   }
+  Registry& registry = TheRegistry();
+  registry.LinksFor(ref.index, registry.RegisterPlane(plane)).name = registry.strings.Intern(ViewOf(name));
 }
 
 void SetLocationInPlane(EntryRef ref, const char* plane, const char* location) {

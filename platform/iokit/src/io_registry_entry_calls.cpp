@@ -21,7 +21,7 @@ kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_
   if (position == kNoEntry || !name) return kIOReturnBadArgument;
   const Registry& registry = TheRegistry();
   StringId planeId = registry.KnownPlane(plane, sizeof(io_name_t));
-  CopyCut(registry.strings.Text(registry.NameInPlane(position, planeId)), name, sizeof(io_name_t));
+  CopyCut(registry.NameInPlane(position, planeId), name, sizeof(io_name_t));
   return kIOReturnSuccess;
 }
 

@@ -34,7 +34,7 @@ uint32_t Registry::AddEntry(std::string_view className, std::string_view name, u
   Entry& entry = entries_.emplace_back();
   entry.id = id;
   entry.className = strings.Intern(className);
-  entry.name = strings.Intern(name);
+  entry.name = name;
   ids_.Add(id, position);
   return position;
 }
@@ -96,9 +96,9 @@ bool Registry::Attach(uint32_t parent, uint32_t child, StringId plane) {
   return true;
 }
 
-StringId Registry::NameInPlane(uint32_t entry, StringId plane) const {
+const std::string& Registry::NameInPlane(uint32_t entry, StringId plane) const {
   const PlaneLinks* links = plane == kNoString ? nullptr : FindLinks(entry, plane);
-  return links && links->name != kNoString ? links->name : entries_[entry].name;
+  return links && links->name != kNoString ? strings.Text(links->name) : entries_[entry].name;
 }
 
 void Registry::ReleaseProperties() {

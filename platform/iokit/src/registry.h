@@ -7,6 +7,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,10 +30,12 @@ struct PlaneLinks {
   std::vector<uint32_t> children;
 };
 
+// The default name is kept as text: names are mostly distinct, so interning them would cost more
+// than it saves.
 struct Entry {
   uint64_t id;
   StringId className;
-  StringId name;
+  std::string name;
   uint32_t busyState = 0;
   uint32_t retainCount = 1;
   CFMutableDictionaryRef properties = nullptr;  // owned by the registry; null while empty
@@ -68,7 +71,7 @@ class Registry {
   // Links `child` under `parent`; false when the link exists, is a loop on itself or names the root as child.
   bool Attach(uint32_t parent, uint32_t child, StringId plane);
   // The entry's name in the plane, else its default name.
-  StringId NameInPlane(uint32_t entry, StringId plane) const;
+  const std::string& NameInPlane(uint32_t entry, StringId plane) const;
 
   StringPool strings;
   ClassTable classes;

@@ -20,7 +20,7 @@ bool ChainToRoot(const Registry& registry, uint32_t entry, StringId plane, std::
 }
 
 void AppendComponent(const Registry& registry, uint32_t entry, StringId plane, std::string* path) {
-  path->append(registry.strings.Text(registry.NameInPlane(entry, plane)));
+  path->append(registry.NameInPlane(entry, plane));
   const PlaneLinks* links = registry.FindLinks(entry, plane);
   if (links && links->location != kEmptyString) {
     path->push_back('@');

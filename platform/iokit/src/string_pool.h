@@ -1,5 +1,5 @@
 // Interned texts: every distinct text is stored once and named by a small number, so that
-// entries carry 32-bit ids for their class, names, locations and planes instead of strings.
+// entries carry 32-bit ids for their class, per-plane names, locations and planes.
 #ifndef KZR_IOKIT_STRING_POOL_H
 #define KZR_IOKIT_STRING_POOL_H
 

@@ -1,0 +1,60 @@
+// Host objects in memory as plug-ins see them: a 24-byte header, then the instance data. Arrays
+// keep their element table (hosts below 2017.0) in word 7, sibling wrappers their CF reference
+// at byte 24 and their tag at byte 32.
+#ifndef KZR_HOST_ABI_OBJECT_LAYOUT_H
+#define KZR_HOST_ABI_OBJECT_LAYOUT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "abi/definition_layout.h"
+
+namespace kzr::host {
+
+struct HostClass;
+
+struct ObjectHeader {
+  HostClass* hostClass;
+  int32_t lockCount;  // the object is destroyed when this drops to 0
+  uint32_t magic;     // kLiveObjectMagic while live, kDeadObjectMagic once destroyed
+  uint32_t dataSize;  // bytes of instance data after the header
+  uint32_t serial;    // creation order, for misuse reports
+  uint32_t dying;     // 1 while the destructor runs
+};
+
+constexpr uint32_t kLiveObjectMagic = 0x4B5A4F42;  // "BOZK" in memory
+constexpr uint32_t kDeadObjectMagic = 0xDEADB0B0;
+
+// The instance data of every host array: its word 1 is word 7 of the object.
+struct ArrayData {
+  int32_t count;
+  uint32_t tableWord;  // the element table below 2017.0, else the address of a page never to be read
+  int32_t capacity;
+  uint32_t elements;      // the element table itself: one object reference per element, index 0 first
+  int32_t elementType;
+  uint32_t exposesTable;  // 1: word 7 follows the element table (hosts below 2017.0)
+};
+
+// The instance data of every sibling wrapper.
+struct SiblingWrapperData {
+  uint32_t reference;    // byte 24: the wrapped CF reference, retained
+  uint32_t siblingWord;  // byte 28: the sibling's own
+  uint32_t tag;          // byte 32
+};
+
+constexpr uint32_t kSiblingWrapperTag = 0x52424346;
+constexpr uint32_t kSiblingOwnWord = 0x53424C47;
+constexpr size_t kArrayTableWordOffset = 28;
+constexpr size_t kWrapperReferenceOffset = 24;
+constexpr size_t kWrapperTagOffset = 32;
+
+static_assert(sizeof(ObjectHeader) == kInstanceDataOffset, "instance data follows a 24-byte header");
+static_assert(kInstanceDataOffset + offsetof(ArrayData, tableWord) == kArrayTableWordOffset, "array word 7");
+static_assert(kInstanceDataOffset + offsetof(SiblingWrapperData, reference) == kWrapperReferenceOffset,
+              "wrapper reference at byte 24");
+static_assert(kInstanceDataOffset + offsetof(SiblingWrapperData, tag) == kWrapperTagOffset, "wrapper tag at byte 32");
+static_assert(sizeof(SiblingWrapperData) == 12, "12 bytes of wrapper instance data");
+
+}  // namespace kzr::host
+
+#endif

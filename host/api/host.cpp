@@ -1,0 +1,96 @@
+// Making a Host: its entries and own classes, then the plug-in loaded and entered; and what
+// the Host tells of registration and its entry books.
+#include "api/host.h"
+
+#include "api/plugin_loader.h"
+#include "arrays/object_array.h"
+#include "entries/entry_books.h"
+#include "entries/entry_tables.h"
+#include "exceptions/exception_classes.h"
+#include "siblings/sibling_classes.h"
+
+namespace kzr::host {
+namespace {
+
+Host* gActiveHost = nullptr;
+
+template <typename Registered>
+const Registered* FindByName(const std::vector<std::shared_ptr<const Registered>>& all, std::string_view name) {
+  for (const auto& registered : all) {
+    if (SameName(registered->name, name)) return registered.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
+  state_->config = std::move(config);
+  InstallEntries(*state_);
+  AddExceptionClasses(*state_);
+  AddArrayClass(*state_);
+  AddSiblingClasses(*state_);
+  SetActiveHostState(state_.get());
+  gActiveHost = this;
+  ResetEntryBooks();
+  if (!state_->config.loadPlugin) return;
+  const std::string& path = state_->config.pluginPath;
+  PluginMainFunction pluginMain = nullptr;
+  try {
+    pluginMain = LoadPluginCopy(path.empty() ? DefaultPluginPath() : path);
+  } catch (...) {
+    Deactivate();
+    throw;
+  }
+  pluginMain(state_->config.nullResolver ? nullptr : &ResolveHostEntry);
+}
+
+Host::~Host() { Deactivate(); }
+
+void Host::Deactivate() {
+  if (gActiveHost != this) return;
+  gActiveHost = nullptr;
+  SetActiveHostState(nullptr);
+}
+
+Host* Host::Active() { return gActiveHost; }
+
+const DefinitionLayout& Host::layout() const {
+  return LayoutForHostVersion(state_->config.version ? *state_->config.version : 0.0);
+}
+
+std::vector<int32_t> Host::ReportedVersions() const {
+  std::vector<int32_t> versions;
+  for (const RegistrationEvent& event : state_->registrations) {
+    if (event.kind == RegistrationEvent::Kind::kVersion) versions.push_back(event.structureVersion);
+  }
+  return versions;
+}
+
+const RegisteredClass* Host::FindRegisteredClass(std::string_view name) const {
+  return FindByName(state_->registeredClasses, name);
+}
+
+const RegisteredModule* Host::FindRegisteredModule(std::string_view name) const {
+  return FindByName(state_->registeredModules, name);
+}
+
+std::vector<RaisedException> Host::TakeExceptions() {
+  std::vector<RaisedException> taken;
+  taken.swap(state_->exceptions);
+  return taken;
+}
+
+void* Host::Resolve(const char* name) const { return ResolveHostEntry(name); }
+
+int Host::CallCount(const std::string& entry) const { return EntryCallCount(entry); }
+
+int Host::LookupCount(const std::string& name) const { return EntryLookupCount(name); }
+
+int Host::TotalLookupCount() const { return TotalEntryLookupCount(); }
+
+void Host::FailCall(const std::string& entry, int nth) { FailEntryCall(entry, nth); }
+
+int Host::InjectedFaultCount() const { return InjectedEntryFaultCount(); }
+
+}  // namespace kzr::host

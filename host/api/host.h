@@ -1,0 +1,81 @@
+// The host as host code, tests, tools and benchmarks use it. A Host loads a fresh copy of the
+// plug-in and hands it the resolver; the newest Host is the active one, whose entry points the
+// resolver gives out. Through it host code creates instances, calls module methods and class
+// members by their declarations, reads properties and arrays, and sees raised exceptions.
+//
+//   Host host({.version = 2019.1});
+//   Value root = host.CallModule("IORegistryKZR", "ServiceRoot");
+//   Value child = host.CallMethod(root.object(), "Child", {Value::Integer(3)});
+//   std::string name = host.GetProperty(child.object(), "Name").text();
+#ifndef KZR_HOST_API_HOST_H
+#define KZR_HOST_API_HOST_H
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/host_config.h"
+#include "api/refs.h"
+#include "api/value.h"
+#include "host_state.h"
+#include "registration/registered_tables.h"
+
+namespace kzr::host {
+
+class Host {
+ public:
+  // Throws std::runtime_error when the plug-in cannot be loaded.
+  explicit Host(HostConfig config = {});
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  static Host* Active();
+  const HostConfig& config() const { return state_->config; }
+  const DefinitionLayout& layout() const;  // the layout this host reads definitions in
+
+  // What the plug-in registered, in order.
+  const std::vector<RegistrationEvent>& Registrations() const { return state_->registrations; }
+  std::vector<int32_t> ReportedVersions() const;
+  const std::vector<std::shared_ptr<const RegisteredClass>>& RegisteredClasses() const {
+    return state_->registeredClasses;
+  }
+  const std::vector<std::shared_ptr<const RegisteredModule>>& RegisteredModules() const {
+    return state_->registeredModules;
+  }
+  const RegisteredClass* FindRegisteredClass(std::string_view name) const;
+  const RegisteredModule* FindRegisteredModule(std::string_view name) const;
+
+  // Host code. Each throws std::invalid_argument for an unknown member, arguments that do not
+  // match its declaration, or an object that is not live.
+  ObjectRef NewInstance(std::string_view className);  // nil for an unknown class
+  Value CallModule(std::string_view module, std::string_view method, const std::vector<Value>& arguments = {});
+  Value CallMethod(const ObjectRef& object, std::string_view method, const std::vector<Value>& arguments = {});
+  Value GetProperty(const ObjectRef& object, std::string_view property);
+  void SetProperty(const ObjectRef& object, std::string_view property, const Value& value);
+  std::string ClassName(const ObjectRef& object) const;             // "" for nil
+  std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;  // throws for a non-array
+
+  // Raised exceptions as host code saw them, oldest first.
+  const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
+  std::vector<RaisedException> TakeExceptions();
+
+  // The entry books (reset when a Host is made).
+  void* Resolve(const char* name) const;  // as a plug-in asks: counted as a lookup
+  int CallCount(const std::string& entry) const;
+  int LookupCount(const std::string& name) const;
+  int TotalLookupCount() const;
+  void FailCall(const std::string& entry, int nth);
+  int InjectedFaultCount() const;
+
+ private:
+  void Deactivate();
+  const RegisteredClass& MembersOf(const ObjectRef& object) const;
+
+  std::unique_ptr<HostState> state_;
+};
+
+}  // namespace kzr::host
+
+#endif

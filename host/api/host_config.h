@@ -1,0 +1,32 @@
+// What a Host is like: its version, the entry points it lacks, the sibling wrapper classes it
+// has, and the switches tests use to make it misbehave. Written with designated initializers:
+// Host host({.version = 2013.04, .siblings = SiblingClasses::kAll}).
+#ifndef KZR_HOST_API_HOST_CONFIG_H
+#define KZR_HOST_API_HOST_CONFIG_H
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace kzr::host {
+
+enum class SiblingClasses {
+  kNone,        // no sibling plug-in loaded
+  kObjectOnly,  // only "CFObjectKZR"
+  kAll,         // every wrapper class of the family
+};
+
+struct HostConfig {
+  std::optional<double> version;          // none: the host has no "REALGetRBVersion"
+  std::set<std::string> missingEntries;   // entry names the resolver does not know
+  SiblingClasses siblings = SiblingClasses::kNone;
+  std::set<std::string> untaggedSiblings;  // sibling classes whose constructor writes no tag
+  bool nullResolver = false;               // REALPluginMain is handed a null resolver
+  bool resolverAnswersNull = false;        // the resolver returns null for every name
+  bool loadPlugin = true;                  // false: a host without the plug-in
+  std::string pluginPath;                  // empty: $KZR_PLUGIN_PATH, else the plug-in built here
+};
+
+}  // namespace kzr::host
+
+#endif

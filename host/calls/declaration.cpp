@@ -1,0 +1,124 @@
+// A small recursive-descent reader of member declarations:
+//   declaration := name [ "(" [ parameter { "," parameter } ] ")" ] [ "as" type ]
+//   parameter   := [ "ByRef" | "ByVal" ] name "as" type
+//   type        := name { "." name } [ "(" ")" ]
+#include "calls/declaration.h"
+
+#include <cctype>
+
+namespace kzr::host {
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+  }
+  bool AtEnd() {
+    SkipBlanks();
+    return pos_ == text_.size();
+  }
+  bool Take(char c) {
+    SkipBlanks();
+    if (pos_ == text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  // A name: a letter or underscore, then letters, digits and underscores.
+  std::optional<std::string> Name() {
+    SkipBlanks();
+    size_t start = pos_;
+    while (pos_ < text_.size() && IsNameChar(text_[pos_], pos_ == start)) ++pos_;
+    if (pos_ == start) return std::nullopt;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+  // Takes the keyword when the next name is it.
+  bool TakeKeyword(std::string_view keyword) {
+    size_t saved = pos_;
+    std::optional<std::string> name = Name();
+    if (name && SameName(*name, keyword)) return true;
+    pos_ = saved;
+    return false;
+  }
+
+ private:
+  static bool IsNameChar(char c, bool first) {
+    auto u = static_cast<unsigned char>(c);
+    return std::isalpha(u) || c == '_' || (!first && std::isdigit(u));
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+std::optional<TypeName> ReadType(Reader& reader) {
+  std::optional<std::string> name = reader.Name();
+  if (!name) return std::nullopt;
+  while (reader.Take('.')) {
+    std::optional<std::string> part = reader.Name();
+    if (!part) return std::nullopt;
+    *name += "." + *part;
+  }
+  TypeName type{*name, false};
+  if (reader.Take('(')) {
+    if (!reader.Take(')')) return std::nullopt;
+    type.isArray = true;
+  }
+  return type;
+}
+
+std::optional<Parameter> ReadParameter(Reader& reader) {
+  Parameter parameter;
+  if (reader.TakeKeyword("ByRef")) {
+    parameter.byRef = true;
+  } else {
+    reader.TakeKeyword("ByVal");
+  }
+  std::optional<std::string> name = reader.Name();
+  if (!name || !reader.TakeKeyword("as")) return std::nullopt;
+  std::optional<TypeName> type = ReadType(reader);
+  if (!type) return std::nullopt;
+  parameter.name = *name;
+  parameter.type = *type;
+  return parameter;
+}
+
+// Reads "( [parameter {, parameter}] )" after the opening parenthesis was taken.
+bool ReadParameters(Reader& reader, std::vector<Parameter>* parameters) {
+  if (reader.Take(')')) return true;
+  do {
+    std::optional<Parameter> parameter = ReadParameter(reader);
+    if (!parameter) return false;
+    parameters->push_back(*parameter);
+  } while (reader.Take(','));
+  return reader.Take(')');
+}
+
+}  // namespace
+
+std::optional<Declaration> ParseDeclaration(std::string_view text) {
+  Reader reader(text);
+  Declaration declaration;
+  std::optional<std::string> name = reader.Name();
+  if (!name) return std::nullopt;
+  declaration.name = *name;
+  if (reader.Take('(') && !ReadParameters(reader, &declaration.parameters)) return std::nullopt;
+  if (reader.TakeKeyword("as")) {
+    declaration.result = ReadType(reader);
+    if (!declaration.result) return std::nullopt;
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return declaration;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace kzr::host

@@ -1,0 +1,39 @@
+// Member declarations in the host language, as plug-ins register them:
+// "Child(index as integer) as IORegistryNodeKZR", "MatchingServices(servicename as string) as
+// IORegistryNodeKZR()", "Properties as Dictionary", "Close", "Present as Boolean".
+#ifndef KZR_HOST_CALLS_DECLARATION_H
+#define KZR_HOST_CALLS_DECLARATION_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kzr::host {
+
+struct TypeName {
+  std::string name;  // as written: "integer", "IORegistryNodeKZR"
+  bool isArray = false;
+};
+
+struct Parameter {
+  std::string name;
+  TypeName type;
+  bool byRef = false;
+};
+
+struct Declaration {
+  std::string name;
+  std::vector<Parameter> parameters;
+  std::optional<TypeName> result;  // none for a member that returns nothing
+};
+
+// The declaration, or none when the text does not follow the syntax (null text included).
+std::optional<Declaration> ParseDeclaration(std::string_view text);
+
+// Names of the host language compare without regard to ASCII case.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace kzr::host
+
+#endif

@@ -1,0 +1,25 @@
+// The books every entry point keeps: calls per entry (counted by EnterCall, entry.h), lookups
+// per name asked of the resolver (names it does not know included), and an armed fault per
+// entry. A new Host starts them from zero.
+#ifndef KZR_HOST_ENTRIES_ENTRY_BOOKS_H
+#define KZR_HOST_ENTRIES_ENTRY_BOOKS_H
+
+#include <string>
+
+namespace kzr::host {
+
+int EntryCallCount(const std::string& name);
+int EntryLookupCount(const std::string& name);
+void CountEntryLookup(const char* name);  // null counts under "(null)"
+int TotalEntryLookupCount();
+
+// Makes the `nth` call from now (1: the next) of the named entry give its neutral result; one
+// countdown per entry, arming again replaces it, `nth` below 1 disarms it.
+void FailEntryCall(const std::string& name, int nth);
+int InjectedEntryFaultCount();
+
+void ResetEntryBooks();
+
+}  // namespace kzr::host
+
+#endif

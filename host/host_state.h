@@ -1,0 +1,57 @@
+// The state of the active Host that its entry points work on: its configuration, its entry
+// table, its classes, what the plug-in registered and the exceptions raised since they were
+// last taken. Entry points called while no Host is active give their neutral results.
+#ifndef KZR_HOST_HOST_STATE_H
+#define KZR_HOST_HOST_STATE_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/host_config.h"
+#include "objects/host_class.h"
+
+namespace kzr::host {
+
+struct RegisteredClass;
+struct RegisteredModule;
+
+struct RegistrationEvent {
+  enum class Kind { kVersion, kClass, kModule };
+  Kind kind;
+  int32_t structureVersion;  // kVersion: the version reported
+  std::string name;          // kClass, kModule
+};
+
+// What host code sees of a raised exception.
+struct RaisedException {
+  std::string className;
+  std::optional<std::string> message;  // the bytes of "Message", none when it is nil
+  int32_t errorNumber = 0;
+};
+
+struct HostState {
+  HostConfig config;
+  std::map<std::string, void*> entries;
+  std::map<std::string, std::shared_ptr<HostClass>> classes;
+  std::vector<std::shared_ptr<const RegisteredClass>> registeredClasses;
+  std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
+  std::vector<RegistrationEvent> registrations;
+  std::vector<RaisedException> exceptions;
+};
+
+HostState* ActiveHostState();
+void SetActiveHostState(HostState* state);
+
+// The version the active host reports, 0.0 when it reports none or no host is active.
+double ActiveHostVersion();
+
+// The class of that name in the active host, or null.
+std::shared_ptr<HostClass> FindHostClass(const char* name);
+
+}  // namespace kzr::host
+
+#endif

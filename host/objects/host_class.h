@@ -1,0 +1,34 @@
+// A class the host can make instances of: a plug-in class registered through "PluginRegisterClass"
+// or one of the host's own (exceptions, arrays, sibling wrappers). Instances share the class
+// through the object books, so a class outlives the Host that registered it while instances live.
+#ifndef KZR_HOST_OBJECTS_HOST_CLASS_H
+#define KZR_HOST_OBJECTS_HOST_CLASS_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kzr::host {
+
+struct HostObject;  // what plug-ins hold as a host object reference
+struct RegisteredClass;
+
+// A constructor or destructor, cdecl, taking the instance.
+using InstanceHook = void (*)(HostObject* instance);
+
+enum class ClassKind { kPlugin, kArray, kException, kSibling };
+
+struct HostClass {
+  std::string name;
+  ClassKind kind = ClassKind::kPlugin;
+  uint32_t dataSize = 0;
+  InstanceHook constructor = nullptr;
+  InstanceHook destructor = nullptr;
+  // The members: what a plug-in registered, or for the host's own classes their properties,
+  // each kept by the host in the instance word its parameter names.
+  std::shared_ptr<const RegisteredClass> registration;
+};
+
+}  // namespace kzr::host
+
+#endif

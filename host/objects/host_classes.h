@@ -1,0 +1,36 @@
+// Defining the host's own classes (exceptions, arrays, sibling wrappers) in the active state:
+// a name, instance data, constructor and destructor, and properties that the host keeps in
+// instance words.
+#ifndef KZR_HOST_OBJECTS_HOST_CLASSES_H
+#define KZR_HOST_OBJECTS_HOST_CLASSES_H
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+#include "host_state.h"
+#include "objects/host_class.h"
+
+namespace kzr::host {
+
+struct HostPropertySpec {
+  const char* name;
+  const char* type;  // "String", "Integer", ...
+  uint32_t offset;   // in the instance data
+};
+
+struct HostClassSpec {
+  const char* name;
+  ClassKind kind;
+  uint32_t dataSize;
+  InstanceHook constructor;
+  InstanceHook destructor;
+};
+
+// Adds the class to `state`, replacing one of the same name.
+std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassSpec& spec,
+                                        std::initializer_list<HostPropertySpec> properties = {});
+
+}  // namespace kzr::host
+
+#endif

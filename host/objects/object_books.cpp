@@ -1,0 +1,116 @@
+// Host objects: a 24-byte header and zero-filled instance data in one block, a map of the live
+// ones (with the class each keeps alive), and a quarantine of destroyed blocks so that a late
+// lock or unlock is recognised as one instead of landing on a new object.
+#include "objects/object_books.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "abi/object_layout.h"
+#include "misuse.h"
+
+namespace kzr::host {
+namespace {
+
+constexpr uint32_t kLargestInstanceData = 1u << 28;
+constexpr size_t kQuarantineLimit = 100000;
+
+struct ObjectBook {
+  std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
+  std::deque<ObjectHeader*> quarantine;
+  std::unordered_set<const void*> quarantined;
+  uint32_t nextSerial = 1;
+};
+
+ObjectBook& Book() {
+  static auto* book = new ObjectBook();  // never freed: objects may die in static destructors
+  return *book;
+}
+
+ObjectHeader* Header(const HostObject* object) {
+  return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
+}
+
+// Keeps the destroyed block out of reuse for a while; frees the oldest past the limit.
+void Quarantine(ObjectHeader* header) {
+  ObjectBook& book = Book();
+  header->magic = kDeadObjectMagic;
+  std::memset(header + 1, 0xDD, header->dataSize);
+  book.quarantine.push_back(header);
+  book.quarantined.insert(header);
+  if (book.quarantine.size() <= kQuarantineLimit) return;
+  ObjectHeader* oldest = book.quarantine.front();
+  book.quarantine.pop_front();
+  book.quarantined.erase(oldest);
+  std::free(oldest);
+}
+
+// Runs the destructor of an object whose last lock is gone, then retires its block.
+void DestroyObject(HostObject* object) {
+  ObjectHeader* header = Header(object);
+  header->dying = 1;
+  if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
+  Book().live.erase(object);
+  Quarantine(header);
+}
+
+}  // namespace
+
+HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
+  if (!hostClass || hostClass->dataSize > kLargestInstanceData) return nullptr;
+  void* block = std::calloc(1, sizeof(ObjectHeader) + hostClass->dataSize);
+  if (block == nullptr) return nullptr;
+  auto* header = static_cast<ObjectHeader*>(block);
+  *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, hostClass->dataSize, Book().nextSerial++, 0};
+  auto* object = static_cast<HostObject*>(block);
+  Book().live.emplace(object, hostClass);
+  if (hostClass->constructor != nullptr) hostClass->constructor(object);
+  return object;
+}
+
+bool IsLiveObject(const HostObject* object) {
+  return object != nullptr && Book().live.count(object) != 0 && Header(object)->magic == kLiveObjectMagic;
+}
+
+bool CheckLiveObject(const HostObject* object, const char* caller) {
+  if (IsLiveObject(object)) return true;
+  if (object == nullptr) return false;
+  bool destroyed = Book().quarantined.count(object) != 0;
+  ReportHostMisuse(caller, object, destroyed ? "is an object already destroyed" : "is not a host object");
+  return false;
+}
+
+void AddObjectLock(HostObject* object, const char* caller) {
+  if (!CheckLiveObject(object, caller)) return;
+  if (Header(object)->dying) {
+    ReportHostMisuse(caller, object, "is an object being destroyed");
+    return;
+  }
+  ++Header(object)->lockCount;
+}
+
+// Destroys the object with its last lock.
+void DropObjectLock(HostObject* object, const char* caller) {
+  if (!CheckLiveObject(object, caller)) return;
+  ObjectHeader* header = Header(object);
+  if (header->dying) {
+    ReportHostMisuse(caller, object, "is an object being destroyed");
+    return;
+  }
+  if (--header->lockCount == 0) DestroyObject(object);
+}
+
+HostClass* ClassOf(const HostObject* object) { return IsLiveObject(object) ? Header(object)->hostClass : nullptr; }
+
+char* InstanceData(HostObject* object) {
+  return IsLiveObject(object) ? reinterpret_cast<char*>(object) + sizeof(ObjectHeader) : nullptr;
+}
+
+int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }
+
+size_t LiveObjectCount() { return Book().live.size(); }
+
+}  // namespace kzr::host

@@ -1,0 +1,36 @@
+// The host's books on objects: making instances, locks, destruction at the last unlock and which
+// addresses are live objects. Any pointer value may be passed: nothing but live objects is read.
+#ifndef KZR_HOST_OBJECTS_OBJECT_BOOKS_H
+#define KZR_HOST_OBJECTS_OBJECT_BOOKS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "objects/host_class.h"
+
+namespace kzr::host {
+
+// Returns a new instance with one lock that the caller owns: instance data zero-filled, then
+// the constructor run. Nil when the class is null, its data size is absurd or memory is short.
+HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass);
+
+bool IsLiveObject(const HostObject* object);
+// True when `object` is live; for anything else but nil reports a misuse of `caller`.
+bool CheckLiveObject(const HostObject* object, const char* caller);
+
+// Adds one lock to a live object; nil is ignored, anything else is reported under `caller`.
+void AddObjectLock(HostObject* object, const char* caller);
+// Drops one lock; the last one runs the destructor and frees the object.
+void DropObjectLock(HostObject* object, const char* caller);
+
+// For live objects only; null, 0 or nullptr otherwise.
+HostClass* ClassOf(const HostObject* object);
+char* InstanceData(HostObject* object);
+int32_t ObjectLockCount(const HostObject* object);
+
+size_t LiveObjectCount();
+
+}  // namespace kzr::host
+
+#endif
