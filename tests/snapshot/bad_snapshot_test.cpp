@@ -70,6 +70,8 @@ struct BadCase {
   const char* phrase;  // what the message says is wrong
 };
 
+void PrintTo(const BadCase& bad, std::ostream* out) { *out << bad.name; }
+
 class BadSnapshotTest : public SnapshotTest, public testing::WithParamInterface<BadCase> {
  public:
   std::vector<SnapshotSource> One(const std::string& bytes) { return {{WriteTempFile("bad.snapshot", bytes), ""}}; }

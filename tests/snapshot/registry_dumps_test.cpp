@@ -33,6 +33,8 @@ const DumpFacts kDumps[] = {
       {"IOUSB", 5}}, 3, 1},
 };
 
+void PrintTo(const DumpFacts& facts, std::ostream* out) { *out << facts.file; }
+
 class RegistryDumpTest : public SnapshotTest, public testing::WithParamInterface<DumpFacts> {
  protected:
   void SetUp() override {

@@ -106,6 +106,11 @@ void ExpectValue(CFTypeRef value, const Expected& expected) {
   }
 }
 
+void PrintTo(const PropertyCase& property, std::ostream* out) {
+  *out << property.serviceClass;
+  for (const char* key : property.keyPath) *out << " / " << key;
+}
+
 class SamplePropertiesTest : public SnapshotTest, public testing::WithParamInterface<PropertyCase> {};
 
 TEST_P(SamplePropertiesTest, ValueHasItsTypeAndContent) {

@@ -22,6 +22,8 @@ const ArgumentCase kCases[] = {
     {"IOUSB=", "", "IOUSB"},
 };
 
+void PrintTo(const ArgumentCase& argument, std::ostream* out) { *out << '"' << argument.argument << '"'; }
+
 class SnapshotArgumentTest : public SnapshotTest, public testing::WithParamInterface<ArgumentCase> {};
 
 TEST_P(SnapshotArgumentTest, SplitsPlaneAndPath) {

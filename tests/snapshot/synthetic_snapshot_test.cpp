@@ -39,6 +39,8 @@ std::string BytesOf(const snapshot::RegistryModel& model, Form form) {
   return snapshot::IoregPlistBytes(model, "IOService", form == Form::XmlPlist ? PlistForm::Xml : PlistForm::Binary).value_or("");
 }
 
+void PrintTo(const SyntheticCase& synthetic, std::ostream* out) { *out << synthetic.name; }
+
 class SyntheticSnapshotTest : public SnapshotTest, public testing::WithParamInterface<SyntheticCase> {};
 
 TEST_P(SyntheticSnapshotTest, LoadedRegistryIsTheGeneratedOne) {
