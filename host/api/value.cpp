@@ -1,7 +1,11 @@
 // Values of host code.
 #include "api/value.h"
 
+#include <stdexcept>
+
 #include "strings/host_string.h"
+#include "strings/string_text.h"
+#include "strings/text_conversion.h"
 
 namespace kzr::host {
 
@@ -14,6 +18,17 @@ Value Value::Text(std::string_view utf8) {
 }
 
 std::string Value::text() const { return StringBytes(string().get()); }
+
+std::string Value::utf8() const {
+  const HostString* held = string().get();
+  StringText text;
+  std::string converted;
+  if (!IsLiveString(held) || !ReadStringText(held, &text) ||
+      !ConvertText(text, held->encoding, kEncodingUTF8, &converted)) {
+    throw std::runtime_error("the string's text does not convert to UTF-8");
+  }
+  return converted;
+}
 
 const char* KindName(Value::Kind kind) {
   static const char* const kNames[] = {"nil", "object", "string", "Integer", "Int64", "Double", "Boolean"};

@@ -40,6 +40,8 @@ class Value {
 
   // The bytes of a string value as stored (in its own encoding).
   std::string text() const;
+  // The text of a string value in UTF-8; throws std::runtime_error when it does not convert.
+  std::string utf8() const;
 
  private:
   using Held = std::variant<std::monostate, ObjectRef, StringRef, int32_t, int64_t, double, bool>;

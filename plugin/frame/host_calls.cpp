@@ -17,7 +17,8 @@ RetriedEntry<REALSetPropValueStringProc> setPropString("REALSetPropValueString")
 RetriedEntry<REALSetPropValueIntegerProc> setPropInteger("REALSetPropValueInteger", "REALSetPropValueInt");
 OnceEntry<RuntimeArrayCreateSingleDimBoundedArrayProc> createArray("RuntimeArrayCreateSingleDimBoundedArray");
 OnceEntry<RuntimeUBoundProc> arrayUBound("RuntimeUBound");
-RetriedEntry<GetArrayInsertProc> arrayInsertProc("PluginObjectArrayInsertProc", "RuntimeArrayDirectGetInsertProc");
+RetriedEntry<GetArrayInsertProc> arrayInsertProc("PluginObjectArrayInsertProc",
+                                                 "RuntimeArrayDirectGetInsertProc");
 RetriedEntry<GetArrayGetProc> arrayGetProc("PluginObjectArrayGetProc", "RuntimeArrayDirectGetGetProc");
 RetriedEntry<GetArraySetProc> arraySetProc("PluginObjectArraySetProc", "RuntimeArrayDirectGetSetProc");
 OnceEntry<StringToVariantProc> stringToVariant("StringToVariant");
@@ -39,150 +40,113 @@ OnceEntry<PluginDisposeStringDataProc> disposeStringData("PluginDisposeStringDat
 OnceEntry<FolderItemFromFSSpecProc> folderItemFromFSSpec("FolderItemFromFSSpec");
 OnceEntry<REALFolderItemFromParentFSRefProc> folderItemFromParentFSRef("REALFolderItemFromParentFSRef");
 
-}  // namespace
-
-REALobject REALnewInstance(const char* className) {
-  auto proc = newInstance.get();
-  return proc != nullptr ? proc(className) : nullptr;
+// Calls the slot's entry with `args`, or gives the neutral result (nil, NULL, 0) when the host
+// lacks it.
+template <typename Slot, typename... Args>
+auto CallOr(Slot& slot, Args... args) -> decltype(slot.get()(args...)) {
+  auto proc = slot.get();
+  return proc != nullptr ? proc(args...) : decltype(proc(args...)){};
 }
 
+// Calls the slot's entry with `args` when the host has it.
+template <typename Slot, typename... Args>
+void CallIfPresent(Slot& slot, Args... args) {
+  if (auto proc = slot.get()) proc(args...);
+}
+
+}  // namespace
+
+REALobject REALnewInstance(const char* className) { return CallOr(newInstance, className); }
+
 void REALLockObject(REALobject object) {
-  if (object == nullptr) return;
-  if (auto proc = lockObject.get()) proc(object);
+  if (object != nullptr) CallIfPresent(lockObject, object);
 }
 
 void REALUnlockObject(REALobject object) {
-  if (object == nullptr) return;
-  if (auto proc = unlockObject.get()) proc(object);
+  if (object != nullptr) CallIfPresent(unlockObject, object);
 }
 
 void* REALLoadObjectMethod(REALobject object, const char* declaration) {
-  auto proc = loadObjectMethod.get();
-  return proc != nullptr ? proc(object, declaration) : nullptr;
+  return CallOr(loadObjectMethod, object, declaration);
 }
 
 void* REALLoadGlobalMethod(const char* module, const char* declaration) {
-  auto proc = loadGlobalMethod.get();
-  return proc != nullptr ? proc(module, declaration) : nullptr;
+  return CallOr(loadGlobalMethod, module, declaration);
 }
 
-void REALRaiseException(REALobject exception) {
-  if (auto proc = raiseException.get()) proc(exception);
-}
+void REALRaiseException(REALobject exception) { CallIfPresent(raiseException, exception); }
 
 bool HasSetPropValueString() { return setPropString.get() != nullptr; }
 
 void REALSetPropValueString(REALobject object, const char* property, REALstring value) {
-  if (auto proc = setPropString.get()) proc(object, property, value);
+  CallIfPresent(setPropString, object, property, value);
 }
 
 bool HasSetPropValueInteger() { return setPropInteger.get() != nullptr; }
 
 void REALSetPropValueInteger(REALobject object, const char* property, int32_t value) {
-  if (auto proc = setPropInteger.get()) proc(object, property, value);
+  CallIfPresent(setPropInteger, object, property, value);
 }
 
 REALarray REALCreateObjectArray(int32_t upperBound) {
-  auto proc = createArray.get();
-  return proc != nullptr ? proc(kObjectArrayElementType, upperBound) : nullptr;
+  return CallOr(createArray, kObjectArrayElementType, upperBound);
 }
 
-int32_t REALGetArrayUBound(REALarray array) {
-  auto proc = arrayUBound.get();
-  return proc != nullptr ? proc(array) : 0;
-}
+int32_t REALGetArrayUBound(REALarray array) { return CallOr(arrayUBound, array); }
 
-ArrayInsertProc REALGetArrayInsertProc(REALarray array) {
-  auto proc = arrayInsertProc.get();
-  return proc != nullptr ? proc(array) : nullptr;
-}
+ArrayInsertProc REALGetArrayInsertProc(REALarray array) { return CallOr(arrayInsertProc, array); }
 
-ArrayGetProc REALGetArrayGetProc(REALarray array) {
-  auto proc = arrayGetProc.get();
-  return proc != nullptr ? proc(array) : nullptr;
-}
+ArrayGetProc REALGetArrayGetProc(REALarray array) { return CallOr(arrayGetProc, array); }
 
-ArraySetProc REALGetArraySetProc(REALarray array) {
-  auto proc = arraySetProc.get();
-  return proc != nullptr ? proc(array) : nullptr;
-}
+ArraySetProc REALGetArraySetProc(REALarray array) { return CallOr(arraySetProc, array); }
 
-REALobject REALStringToVariant(REALstring value) {
-  auto proc = stringToVariant.get();
-  return proc != nullptr ? proc(value) : nullptr;
-}
+REALobject REALStringToVariant(REALstring value) { return CallOr(stringToVariant, value); }
 
-REALobject REALIntegerToVariant(int32_t value) {
-  auto proc = integerToVariant.get();
-  return proc != nullptr ? proc(value) : nullptr;
-}
+REALobject REALIntegerToVariant(int32_t value) { return CallOr(integerToVariant, value); }
 
-REALobject REALInt64ToVariant(int64_t value) {
-  auto proc = int64ToVariant.get();
-  return proc != nullptr ? proc(value) : nullptr;
-}
+REALobject REALInt64ToVariant(int64_t value) { return CallOr(int64ToVariant, value); }
 
-REALobject REALDoubleToVariant(double value) {
-  auto proc = doubleToVariant.get();
-  return proc != nullptr ? proc(value) : nullptr;
-}
+REALobject REALDoubleToVariant(double value) { return CallOr(doubleToVariant, value); }
 
-REALobject REALBooleanToVariant(bool value) {
-  auto proc = booleanToVariant.get();
-  return proc != nullptr ? proc(value ? 1 : 0) : nullptr;
-}
+REALobject REALBooleanToVariant(bool value) { return CallOr(booleanToVariant, value ? 1u : 0u); }
 
-REALobject REALNewMemoryBlock(int32_t size) {
-  auto proc = newMemoryBlock.get();
-  return proc != nullptr ? proc(size) : nullptr;
-}
+REALobject REALNewMemoryBlock(int32_t size) { return CallOr(newMemoryBlock, size); }
 
 bool HasMemoryBlockGetPtr() { return memoryBlockGetPtr.get() != nullptr; }
 
-void* REALMemoryBlockGetPtr(REALobject block) {
-  auto proc = memoryBlockGetPtr.get();
-  return proc != nullptr ? proc(block) : nullptr;
-}
+void* REALMemoryBlockGetPtr(REALobject block) { return CallOr(memoryBlockGetPtr, block); }
 
 void REALLockString(REALstring string) {
-  if (string == nullptr) return;
-  if (auto proc = lockString.get()) proc(string);
+  if (string != nullptr) CallIfPresent(lockString, string);
 }
 
 void REALUnlockString(REALstring string) {
-  if (string == nullptr) return;
-  if (auto proc = unlockString.get()) proc(string);
+  if (string != nullptr) CallIfPresent(unlockString, string);
 }
 
 bool HasBuildString() { return buildString.get() != nullptr; }
 
 REALstring originalREALBuildString(const void* data, int32_t length) {
-  auto proc = buildString.get();
-  return proc != nullptr ? proc(data, length) : nullptr;
+  return CallOr(buildString, data, length);
 }
 
 REALstring REALBuildStringWithEncoding(const void* data, int32_t length, uint32_t encoding) {
-  auto proc = buildStringWithEncoding.get();
-  return proc != nullptr ? proc(data, length, encoding) : nullptr;
+  return CallOr(buildStringWithEncoding, data, length, encoding);
 }
 
 bool HasSetStringEncoding() { return setStringEncoding.get() != nullptr; }
 
 void REALSetStringEncoding(REALstring string, uint32_t encoding) {
-  if (auto proc = setStringEncoding.get()) proc(string, encoding);
+  CallIfPresent(setStringEncoding, string, encoding);
 }
 
 REALstring REALConvertString(REALstring string, uint32_t encoding) {
-  auto proc = convertString.get();
-  return proc != nullptr ? proc(string, encoding) : nullptr;
+  return CallOr(convertString, string, encoding);
 }
 
 bool HasGetStringEncoding() { return getStringEncoding.get() != nullptr; }
 
-uint32_t REALGetStringEncoding(REALstring string) {
-  auto proc = getStringEncoding.get();
-  return proc != nullptr ? proc(string) : 0;
-}
+uint32_t REALGetStringEncoding(REALstring string) { return CallOr(getStringEncoding, string); }
 
 bool HasGetStringData() { return getStringData.get() != nullptr; }
 
@@ -191,16 +155,10 @@ bool REALGetStringData(REALstring string, uint32_t encoding, REALstringData* out
   return proc != nullptr && proc(string, encoding, out) != 0;
 }
 
-void REALDisposeStringData(REALstringData* data) {
-  if (auto proc = disposeStringData.get()) proc(data);
-}
+void REALDisposeStringData(REALstringData* data) { CallIfPresent(disposeStringData, data); }
 
-REALobject REALFolderItemFromFSSpec(const void* spec) {
-  auto proc = folderItemFromFSSpec.get();
-  return proc != nullptr ? proc(spec) : nullptr;
-}
+REALobject REALFolderItemFromFSSpec(const void* spec) { return CallOr(folderItemFromFSSpec, spec); }
 
 REALobject REALFolderItemFromParentFSRef(const void* parent, const void* name) {
-  auto proc = folderItemFromParentFSRef.get();
-  return proc != nullptr ? proc(parent, name) : nullptr;
+  return CallOr(folderItemFromParentFSRef, parent, name);
 }
