@@ -55,7 +55,8 @@ class Host {
   Value GetProperty(const ObjectRef& object, std::string_view property);
   void SetProperty(const ObjectRef& object, std::string_view property, const Value& value);
   std::string ClassName(const ObjectRef& object) const;             // "" for nil
-  std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;  // throws for a non-array
+  // Each element with a lock of its own; throws for a non-array.
+  std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;
 
   // Raised exceptions as host code saw them, oldest first.
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
