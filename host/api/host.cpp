@@ -30,8 +30,7 @@ Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
   AddExceptionClasses(*state_);
   AddArrayClass(*state_);
   AddSiblingClasses(*state_);
-  SetActiveHostState(state_.get());
-  gActiveHost = this;
+  Activate();
   ResetEntryBooks();
   if (!state_->config.loadPlugin) return;
   const std::string& path = state_->config.pluginPath;
@@ -54,6 +53,11 @@ void Host::Deactivate() {
 }
 
 Host* Host::Active() { return gActiveHost; }
+
+void Host::Activate() {
+  SetActiveHostState(state_.get());
+  gActiveHost = this;
+}
 
 const DefinitionLayout& Host::layout() const {
   return LayoutForHostVersion(state_->config.version ? *state_->config.version : 0.0);

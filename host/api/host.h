@@ -32,6 +32,9 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   static Host* Active();
+  // Makes this Host the active one again, for programs that keep one Host per configuration
+  // and switch between them; the entry books go on as they stand.
+  void Activate();
   const HostConfig& config() const { return state_->config; }
   const DefinitionLayout& layout() const;  // the layout this host reads definitions in
 

@@ -69,5 +69,16 @@ TEST_F(ResolverTest, ANewHostIsTheActiveOneAndStartsItsBooksAfresh) {
   EntryAs<REALUnlockObjectProc>(second, "REALUnlockObject")(made);
 }
 
+TEST_F(ResolverTest, AHostMadeActiveAgainAnswersAsItsOwnConfigurationSays) {
+  Host lacking({.version = 2019.1, .missingEntries = {"PluginNewInstance"}, .loadPlugin = false});
+  Host full({.version = 2011.0, .loadPlugin = false});
+  EXPECT_NE(full.Resolve("PluginNewInstance"), nullptr);
+  lacking.Activate();
+  EXPECT_EQ(Host::Active(), &lacking);
+  EXPECT_EQ(lacking.Resolve("PluginNewInstance"), nullptr);
+  EXPECT_EQ(EntryAs<REALGetRBVersionProc>(lacking, "REALGetRBVersion")(), 2019.1);
+  EXPECT_EQ(lacking.LookupCount("PluginNewInstance"), 2) << "the entry books go on across the switch";
+}
+
 }  // namespace
 }  // namespace kzr::host

@@ -1,0 +1,115 @@
+// The steps that call members of IORegistryNodeKZR on a node that host code holds. The rules:
+// Child takes 0 to 8 only and gives a node or raises "OutOfBoundsException", never both;
+// Children and Parents always give an array, as long as ChildCount and ParentCount say; a node
+// that host code made itself raises "NilObjectException" from the five entry getters and gives
+// their neutral result; nothing else raises.
+#include <string>
+
+#include "plugin_calls/call_steps.h"
+
+namespace kzr::fuzz {
+namespace {
+
+struct NodeProperty {
+  const char* name;
+  bool needsEntry;  // IOClass, Name, Path, Busy and RetainCount read the entry
+  bool judged;      // false for DataCount, whose rules belong to the property lists
+};
+
+constexpr NodeProperty kProperties[] = {
+    {"IOClass", true, true}, {"Name", true, true},        {"Path", true, true},
+    {"Busy", true, true},    {"RetainCount", true, true}, {"DataCount", false, false},
+    {"ChildCount", false, true}, {"ParentCount", false, true},
+};
+constexpr const char* kPropertyLists[] = {"Properties", "CFProperties"};
+
+bool IsNeutral(const host::Value& value) {
+  return value.IsNil() || (value.kind() == host::Value::Kind::kInteger && value.integer() == 0);
+}
+
+// The length of a list property as host code reads it; -1 when a fault fired.
+int32_t ListCount(CallSession& session, const host::ObjectRef& node, const char* property) {
+  CallOutcome outcome = session.Call([&] { return session.host().GetProperty(node, property); });
+  session.RequireNothingRaised(outcome, "the list counts never raise");
+  if (outcome.faulted) return -1;
+  session.Require(outcome.result.kind() == host::Value::Kind::kInteger, "a list count is an Integer");
+  return outcome.result.integer();
+}
+
+}  // namespace
+
+void ChildStep(CallSession& session, ByteScript& script) {
+  const HeldNode* held = session.Slot(script.Byte());
+  const int32_t index = script.Int32();
+  if (held == nullptr) return;
+  session.Note("Child(" + std::to_string(index) + ")");
+  const host::ObjectRef node = held->node;
+  CallOutcome outcome = session.Call([&] { return session.host().CallMethod(node, "Child", {host::Value::Integer(index)}); });
+  host::ObjectRef child = session.NodeResult(outcome);
+  if (index < 0 || index > 8) {
+    session.Require(outcome.faulted || !child, "Child past 0 to 8 gives nil");
+    session.RequireOneRaised(outcome, "OutOfBoundsException", nullptr, "Child past 0 to 8 raises OutOfBoundsException");
+  } else if (!child) {
+    // After a fault the node's list may hold nil where a child could not be made.
+    if (!outcome.faultedEarlier) {
+      session.RequireOneRaised(outcome, "OutOfBoundsException", nullptr, "Child past the last child raises");
+    }
+  } else {
+    session.RequireNothingRaised(outcome, "Child that gives a node raises nothing");
+  }
+  session.Keep(std::move(child), false);
+}
+
+void ListStep(CallSession& session, ByteScript& script) {
+  const HeldNode* held = session.Slot(script.Byte());
+  const bool parents = script.Byte() & 1;
+  if (held == nullptr) return;
+  session.Note(parents ? "Parents" : "Children");
+  const host::ObjectRef node = held->node;
+  CallOutcome outcome = session.Call([&] { return session.host().CallMethod(node, parents ? "Parents" : "Children"); });
+  session.RequireNothingRaised(outcome, "Children and Parents never raise");
+  if (outcome.result.IsNil()) return session.Require(outcome.faulted, "Children and Parents give an array");
+  const size_t length = session.KeepElements(outcome.result).size();
+  const int32_t count = ListCount(session, node, parents ? "ParentCount" : "ChildCount");
+  session.Require(outcome.faulted || count < 0 || static_cast<size_t>(count) == length,
+                  "ChildCount and ParentCount give the length of Children and Parents");
+}
+
+void PropertyStep(CallSession& session, ByteScript& script) {
+  const HeldNode* held = session.Slot(script.Byte());
+  const NodeProperty& property = kProperties[script.Byte() % (sizeof kProperties / sizeof kProperties[0])];
+  if (held == nullptr) return;
+  session.Note(property.name);
+  const host::ObjectRef node = held->node;
+  CallOutcome outcome = session.Call([&] { return session.host().GetProperty(node, property.name); });
+  if (!property.judged) return;
+  if (property.needsEntry && held->hostMade) {
+    session.RequireOneRaised(outcome, "NilObjectException", "Service is nil.", "a node without an entry raises");
+    session.Require(outcome.faulted || IsNeutral(outcome.result), "a node without an entry gives nil or 0");
+  } else {
+    session.RequireNothingRaised(outcome, "a node with an entry raises nothing");
+  }
+}
+
+void PropertyListStep(CallSession& session, ByteScript& script) {
+  const HeldNode* held = session.Slot(script.Byte());
+  const char* method = kPropertyLists[script.Byte() & 1];
+  if (held == nullptr) return;
+  session.Note(method);
+  const host::ObjectRef node = held->node;
+  session.Call([&] { return session.host().CallMethod(node, method); });
+}
+
+void DropStep(CallSession& session, ByteScript& script) {
+  const uint8_t selector = script.Byte();
+  if (session.Slot(selector) == nullptr) return;
+  session.Note("drop slot " + std::to_string(selector % 8));
+  session.Drop(selector);
+}
+
+void NewNodeStep(CallSession& session, ByteScript&) {
+  session.Note("new IORegistryNodeKZR");
+  session.Keep(session.host().NewInstance("IORegistryNodeKZR"), true);
+}
+
+}  // namespace kzr::fuzz
