@@ -164,7 +164,7 @@ std::string_view BinaryPlist::NarrowText(const BinaryObject& object) const {
 }
 
 std::string BinaryPlist::TextValue(const BinaryObject& object) const {
-  if (object.type != BinaryType::Utf16Text) return std::string(NarrowText(object));
+  if (object.type != BinaryType::Utf16Text) return ValidUtf8(NarrowText(object));
   return Utf16BigEndianToUtf8(bytes_.substr(object.payload, static_cast<size_t>(object.count) * 2));
 }
 

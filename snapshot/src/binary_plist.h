@@ -43,7 +43,7 @@ class BinaryPlist {
   double RealValue(const BinaryObject& object) const;  // reals and dates
   uint64_t UidValue(const BinaryObject& object) const;
   std::string_view DataValue(const BinaryObject& object) const;
-  // Text objects as UTF-8 (UTF-16 decoded, unpaired surrogates as U+FFFD).
+  // Text objects as valid UTF-8 (UTF-16 decoded; unpaired surrogates and invalid bytes as U+FFFD).
   std::string TextValue(const BinaryObject& object) const;
   // The raw bytes of an ASCII or UTF-8 text object, for comparing keys without copying.
   std::string_view NarrowText(const BinaryObject& object) const;

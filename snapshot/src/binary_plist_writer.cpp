@@ -105,7 +105,10 @@ BinaryPlistWriter::Ref BinaryPlistWriter::Value(const PropertyValue& value) {
     return Array(elements);
   }
   std::vector<std::pair<Ref, Ref>> members;
-  for (const auto& [key, member] : *value.As<PropertyDictionary>()) members.emplace_back(Text(key), Value(member));
+  for (const auto& [key, member] : *value.As<PropertyDictionary>()) {
+    const Ref made = Value(member);  // before its key, in one fixed order (see Object in keyed_archive_writer.cpp)
+    members.emplace_back(Text(key), made);
+  }
   return Dictionary(members);
 }
 

@@ -76,7 +76,8 @@ class IoregSaveWriter {
       const PlanePlace* place = model_.FindPlace(entry, plane);
       if (!names && (!place || place->location.empty())) continue;
       const std::string& text = names ? model_.NameInPlane(entry, plane) : place->location;
-      members.emplace_back(archive_.String(model_.planes[plane]), archive_.String(text));
+      const Uid textUid = archive_.String(text);  // before the plane's name, in one fixed order
+      members.emplace_back(archive_.String(model_.planes[plane]), textUid);
     }
     return archive_.Dictionary(members);
   }
@@ -84,7 +85,9 @@ class IoregSaveWriter {
   Uid PlaneLists(const std::vector<std::vector<Uid>>& perPlane) {
     std::vector<std::pair<Uid, Uid>> members;
     for (PlaneIndex plane = 0; plane < perPlane.size(); ++plane) {
-      if (!perPlane[plane].empty()) members.emplace_back(archive_.String(model_.planes[plane]), archive_.Array(perPlane[plane], true));
+      if (perPlane[plane].empty()) continue;
+      const Uid list = archive_.Array(perPlane[plane], true);  // before the plane's name, in one fixed order
+      members.emplace_back(archive_.String(model_.planes[plane]), list);
     }
     return archive_.Dictionary(members);
   }

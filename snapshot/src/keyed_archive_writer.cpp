@@ -63,7 +63,10 @@ BinaryPlistWriter::Ref KeyedArchiveWriter::Object(const std::vector<std::string>
   std::vector<std::pair<Ref, Ref>> refs;
   refs.reserve(members.size() + 1);
   for (const auto& [key, value] : members) refs.emplace_back(plist_.Text(key), value);
-  refs.emplace_back(plist_.Text("$class"), Reference(ClassOf(chain)));
+  // The class first, then its key: arguments of one call are made in no fixed order, and the
+  // order in which objects are made is the order of the file.
+  const Ref classReference = Reference(ClassOf(chain));
+  refs.emplace_back(plist_.Text("$class"), classReference);
   return plist_.Dictionary(refs);
 }
 

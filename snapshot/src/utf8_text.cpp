@@ -1,4 +1,4 @@
-// Converting between UTF-8 and big-endian UTF-16.
+// Converting between UTF-8 and big-endian UTF-16, and making text valid UTF-8.
 #include "utf8_text.h"
 
 #include <cstdint>
@@ -81,6 +81,14 @@ std::string Utf8ToUtf16BigEndian(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size();) AppendUtf16(out, NextUtf8(text, i));
+  return out;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) AppendUtf8(out, NextUtf8(text, i));
   return out;
 }
 

@@ -11,6 +11,9 @@ namespace kzr::snapshot {
 std::string Utf16BigEndianToUtf8(std::string_view bytes);
 // Invalid UTF-8 sequences become U+FFFD.
 std::string Utf8ToUtf16BigEndian(std::string_view text);
+// `text` as valid UTF-8, as names, class names and CF strings need it: invalid sequences (a
+// byte above 0x7F in an ASCII string among them) become U+FFFD.
+std::string ValidUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
 
 }  // namespace kzr::snapshot

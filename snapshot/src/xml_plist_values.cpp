@@ -4,6 +4,7 @@
 #include "plist_values.h"
 
 #include "snapshot_error.h"
+#include "utf8_text.h"
 
 #include <plist/plist.h>
 
@@ -54,7 +55,7 @@ PropertyDictionary DictionaryOf(plist_t node) {
     plist_dict_next_item(node, iterator, &key, &value);
     std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
     if (!value) break;
-    dictionary.emplace_back(key ? key : "", NodeValue(value));
+    dictionary.emplace_back(ValidUtf8(key ? key : ""), NodeValue(value));
   }
   return dictionary;
 }
@@ -83,7 +84,7 @@ PropertyValue ScalarOf(plist_t node) {
     }
     case PLIST_STRING: {
       const char* text = plist_get_string_ptr(node, &length);
-      return PropertyValue(std::string(text ? text : "", static_cast<size_t>(length)));
+      return PropertyValue(ValidUtf8(std::string_view(text ? text : "", static_cast<size_t>(length))));
     }
     case PLIST_DATA: {
       const auto* bytes = reinterpret_cast<const uint8_t*>(plist_get_data_ptr(node, &length));
