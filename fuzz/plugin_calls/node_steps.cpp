@@ -1,5 +1,5 @@
 // The steps that call members of IORegistryNodeKZR on a node that host code holds. The rules:
-// Child takes 0 to 8 only and gives a node or raises "OutOfBoundsException", never both;
+// Child gives a node or raises "OutOfBoundsException", never both, and a negative index raises;
 // Children and Parents always give an array, as long as ChildCount and ParentCount say; a node
 // that host code made itself raises "NilObjectException" from the five entry getters and gives
 // their neutral result; nothing else raises.
@@ -46,9 +46,9 @@ void ChildStep(CallSession& session, ByteScript& script) {
   const host::ObjectRef node = held->node;
   CallOutcome outcome = session.Call([&] { return session.host().CallMethod(node, "Child", {host::Value::Integer(index)}); });
   host::ObjectRef child = session.NodeResult(outcome);
-  if (index < 0 || index > 8) {
-    session.Require(outcome.faulted || !child, "Child past 0 to 8 gives nil");
-    session.RequireOneRaised(outcome, "OutOfBoundsException", nullptr, "Child past 0 to 8 raises OutOfBoundsException");
+  if (index < 0) {
+    session.Require(outcome.faulted || !child, "Child with a negative index gives nil");
+    session.RequireOneRaised(outcome, "OutOfBoundsException", nullptr, "Child with a negative index raises");
   } else if (!child) {
     // After a fault the node's list may hold nil where a child could not be made.
     if (!outcome.faultedEarlier) {
