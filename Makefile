@@ -6,8 +6,10 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-plain test-sanitize bench clean
+.PHONY: setup build run test test-plain test-sanitize bench clean fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -31,6 +33,14 @@ test-sanitize: setup
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Fuzzing, apart from `make test`: the clang build with ASan, UBSan and libFuzzer, the fuzz targets
+# over their seeds (a regression suite), then each target for FUZZ_SECONDS over its corpus.
+fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-clang.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZR_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure
+	@fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -58,7 +58,9 @@ void ReadEntry(io_registry_entry_t entry, const char* plane, Walk& walk) {
   io_iterator_t parents = IO_OBJECT_NULL;
   Require(IORegistryEntryGetParentIterator(entry, plane, &parents) == KERN_SUCCESS, "an entry's parents can be read", walk);
   ReleaseAll(parents);
-  if (walk.matched++ < kMatchedEntries) MatchServices(className, walk);
+  // A class name that fills the io_name_t was cut there, maybe inside a character: it names no class.
+  const bool wholeClassName = std::strlen(className) < sizeof(io_name_t) - 1;
+  if (wholeClassName && walk.matched++ < kMatchedEntries) MatchServices(className, walk);
 }
 
 // Pushes the children of `entry` in `plane`, each a handle the caller owns, onto `pending`.

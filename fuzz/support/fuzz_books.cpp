@@ -37,7 +37,10 @@ BookCounts CurrentBookCounts() {
                     iokit::OpenHandleCount(), cf::LiveObjectCount()};
 }
 
-void KeepMemoryFlat() { cf::SetQuarantineLimit(4096); }
+void KeepMemoryFlat() {
+  cf::SetQuarantineLimit(0);
+  host::SetObjectQuarantineLimit(0);
+}
 
 void ClearMisuseReports() {
   host::ClearHostMisuseReports();

@@ -22,9 +22,10 @@ struct BookCounts {
 
 BookCounts CurrentBookCounts();
 
-// Lowers the CF stand-in's quarantine of freed objects to what a few inputs free, so that an
-// input's frees balance its allocations (what libFuzzer's leak check looks at) and memory stays
-// flat over millions of inputs. A late release within an input is still caught.
+// Frees CF objects and host objects at once instead of keeping them in the stand-ins'
+// quarantines, so that an input's frees balance its allocations (libFuzzer runs its slow leak
+// check whenever they do not) and memory stays flat. A late release is still caught: ASan keeps
+// freed memory out of reuse, and the stand-ins report a release of what is no object.
 void KeepMemoryFlat();
 
 // Forgets every misuse reported so far, so that what follows is judged alone.

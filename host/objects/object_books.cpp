@@ -17,12 +17,12 @@ namespace kzr::host {
 namespace {
 
 constexpr uint32_t kLargestInstanceData = 1u << 28;
-constexpr size_t kQuarantineLimit = 100000;
 
 struct ObjectBook {
   std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
   std::deque<ObjectHeader*> quarantine;
   std::unordered_set<const void*> quarantined;
+  size_t quarantineLimit = 100000;
   uint32_t nextSerial = 1;
 };
 
@@ -35,6 +35,17 @@ ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
 }
 
+// Frees the oldest destroyed blocks while the quarantine holds more than its limit.
+void FreeBeyondQuarantineLimit() {
+  ObjectBook& book = Book();
+  while (book.quarantine.size() > book.quarantineLimit) {
+    ObjectHeader* oldest = book.quarantine.front();
+    book.quarantine.pop_front();
+    book.quarantined.erase(oldest);
+    std::free(oldest);
+  }
+}
+
 // Keeps the destroyed block out of reuse for a while; frees the oldest past the limit.
 void Quarantine(ObjectHeader* header) {
   ObjectBook& book = Book();
@@ -42,11 +53,7 @@ void Quarantine(ObjectHeader* header) {
   std::memset(header + 1, 0xDD, header->dataSize);
   book.quarantine.push_back(header);
   book.quarantined.insert(header);
-  if (book.quarantine.size() <= kQuarantineLimit) return;
-  ObjectHeader* oldest = book.quarantine.front();
-  book.quarantine.pop_front();
-  book.quarantined.erase(oldest);
-  std::free(oldest);
+  FreeBeyondQuarantineLimit();
 }
 
 // Runs the destructor of an object whose last lock is gone, then retires its block.
@@ -117,5 +124,10 @@ char* InstanceData(HostObject* object) {
 int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }
 
 size_t LiveObjectCount() { return Book().live.size(); }
+
+void SetObjectQuarantineLimit(size_t objects) {
+  Book().quarantineLimit = objects;
+  FreeBeyondQuarantineLimit();
+}
 
 }  // namespace kzr::host

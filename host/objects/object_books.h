@@ -31,6 +31,10 @@ int32_t ObjectLockCount(const HostObject* object);
 
 size_t LiveObjectCount();
 
+// How many destroyed objects are kept out of reuse, so that a late lock or unlock is recognised
+// (100,000 at load time); lowering it frees the oldest at once.
+void SetObjectQuarantineLimit(size_t objects);
+
 }  // namespace kzr::host
 
 #endif

@@ -130,5 +130,20 @@ TEST_F(ObjectLifetimeTest, WhatIsNotALiveObjectIsReportedNeverTouched) {
   EXPECT_EQ(notAnObject[0], 0u);
 }
 
+TEST_F(ObjectLifetimeTest, ALoweredQuarantineFreesTheOldestDestroyedObjects) {
+  REALobject older = NewInstance("LifetimeKZR");
+  REALobject newer = NewInstance("LifetimeKZR");
+  Unlock(older);
+  Unlock(newer);
+  SetObjectQuarantineLimit(1);
+  Unlock(older);
+  Unlock(newer);
+  SetObjectQuarantineLimit(100000);
+  std::vector<std::string> reports = TakeHostMisuses();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("is not a host object"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("is an object already destroyed"), std::string::npos) << reports[1];
+}
+
 }  // namespace
 }  // namespace kzr::host
