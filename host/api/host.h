@@ -56,6 +56,9 @@ class Host {
   void SetProperty(const ObjectRef& object, std::string_view property, const Value& value);
   std::string ClassName(const ObjectRef& object) const;             // "" for nil
   std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;  // throws for a non-array
+  // `array(index) = element`: the array locks `element` (nil allowed) and unlocks what the slot
+  // held. Throws std::invalid_argument for a non-array or an index outside it.
+  void SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element);
 
   // Raised exceptions as host code saw them, oldest first.
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
