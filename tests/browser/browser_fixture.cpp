@@ -2,6 +2,7 @@
 #include "browser_fixture.h"
 
 #include <IOKitStandIn.h>
+#include <snapshot/snapshot_writer.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,10 @@ std::string BrowserTest::WriteTempFile(const std::string& name, const std::strin
   const std::string path = folder_ + "/" + name;
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
+}
+
+std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model) {
+  return WriteTempFile("registry.ioreg", snapshot::IoregSaveBytes(model));
 }
 
 std::string SampleSnapshotPath() { return std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg"; }

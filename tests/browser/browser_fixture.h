@@ -5,6 +5,7 @@
 #define KZR_TESTS_BROWSER_BROWSER_FIXTURE_H
 
 #include <nlohmann/json.hpp>
+#include <snapshot/registry_model.h>
 
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class BrowserTest : public BalancedBooksTest {
 
   // A file in this test's temporary folder holding `bytes`; returns its path.
   std::string WriteTempFile(const std::string& name, const std::string& bytes);
+  // `model` written as an explorer's save in the temporary folder; returns its path.
+  std::string WriteSave(const snapshot::RegistryModel& model);
 
  private:
   std::string folder_;

@@ -49,7 +49,7 @@ std::string Compare(const json& node, const ModelPlane& plane, EntryIndex entry,
   if (!node.is_object()) return "at " + route.path + ": not a node: " + node.dump();
   if (std::string member = MemberDifference(node, plane, entry, route); !member.empty()) return "at " + route.path + ": " + member;
   const std::vector<EntryIndex> children = plane.Children(entry);
-  const json list = node.value("children", json::array());
+  const json& list = ChildrenOf(node);
   if (list.size() != children.size()) return "at " + route.path + ": " + std::to_string(list.size()) + " children listed";
   for (size_t i = 0; i < children.size(); ++i) {
     const Route below{(entry == plane.model().root ? route.path : route.path + "/") + plane.Component(children[i]),
@@ -94,9 +94,15 @@ std::string FirstDifference(const json& tree, const ModelPlane& plane) {
   return Compare(tree, plane, plane.model().root, Route{plane.name() + ":/", true});
 }
 
+const json& ChildrenOf(const json& node) {
+  static const json kNone = json::array();
+  const auto found = node.is_object() ? node.find("children") : node.end();
+  return node.is_object() && found != node.end() ? *found : kNone;
+}
+
 size_t NodeCount(const json& tree) {
   size_t count = tree.is_object() ? 1 : 0;
-  for (const json& child : tree.value("children", json::array())) count += NodeCount(child);
+  for (const json& child : ChildrenOf(tree)) count += NodeCount(child);
   return count;
 }
 

@@ -45,6 +45,9 @@ std::optional<std::string> AsNameMember(const std::string& text);
 // classes, paths, busy states, retain counts, child and parent counts and child order.
 std::string FirstDifference(const nlohmann::json& tree, const ModelPlane& plane);
 
+// The "children" of a JSON node; an empty array where it has none.
+const nlohmann::json& ChildrenOf(const nlohmann::json& node);
+
 // The number of nodes in a JSON tree.
 size_t NodeCount(const nlohmann::json& tree);
 

@@ -1,6 +1,7 @@
 // A streaming JSON writer: values go to the stream as they are given, nothing is kept but one
 // flag per open object or array. Strings are escaped for JSON: quotes, backslashes and control
-// characters as escapes, valid UTF-8 passed through, bytes that are not UTF-8 as U+FFFD.
+// characters as escapes, well-formed UTF-8 passed through, and each byte that is not part of a
+// well-formed UTF-8 sequence as U+FFFD.
 #ifndef KZR_TOOLS_KZR_IOREG_JSON_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_JSON_WRITER_H
 
