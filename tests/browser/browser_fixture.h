@@ -40,6 +40,14 @@ class BrowserTest : public BalancedBooksTest {
   std::string folder_;
 };
 
+// Names the tests of a table of cases after each case's `name`.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
 // The sample registry that the project ships.
 std::string SampleSnapshotPath();
 // The files of the shared registry dumps folder (every file but its README); empty when the

@@ -39,21 +39,10 @@ class AcceptedLineTest : public BrowserTest, public testing::WithParamInterface<
 TEST_P(AcceptedLineTest, ReadsTheOptions) {
   const ioreg::ParsedCommandLine parsed = ParseCommandLine(GetParam().arguments);
   ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
-  const BrowserOptions& got = *parsed.options;
-  const BrowserOptions& want = GetParam().expected;
-  EXPECT_EQ(got.command, want.command);
-  EXPECT_EQ(got.hostVersion, want.hostVersion);
-  EXPECT_EQ(got.snapshots, want.snapshots);
-  EXPECT_EQ(got.plane, want.plane);
-  EXPECT_EQ(got.depth, want.depth);
-  EXPECT_EQ(got.json, want.json);
-  EXPECT_EQ(got.path, want.path);
-  EXPECT_EQ(got.childIndex, want.childIndex);
-  EXPECT_EQ(got.className, want.className);
+  EXPECT_TRUE(*parsed.options == GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, AcceptedLineTest, testing::ValuesIn(kAccepted),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, AcceptedLineTest, testing::ValuesIn(kAccepted), CaseName());
 
 struct RefusedCase {
   const char* name;
@@ -102,8 +91,7 @@ TEST_P(RefusedLineTest, RunPrintsReasonAndUsageAndExitsWith2) {
   EXPECT_EQ(run.err, "kzr-ioreg: " + ParseCommandLine(GetParam().arguments).error + "\n" + ioreg::UsageText());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest, testing::ValuesIn(kRefused),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest, testing::ValuesIn(kRefused), CaseName());
 
 TEST_F(BrowserTest, HelpPrintsUsageWithEveryExitCode) {
   const BrowserRun run = Run({"--help"});

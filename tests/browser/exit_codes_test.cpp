@@ -61,8 +61,7 @@ TEST_P(BadSnapshotTest, PrintsTheLoadersMessageAndExitsWith2) {
   EXPECT_NE(run.err.find(file), std::string::npos) << "the message names the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadSnapshotTest, testing::ValuesIn(kBadSnapshots),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadSnapshotTest, testing::ValuesIn(kBadSnapshots), CaseName());
 
 TEST_F(BrowserTest, MissingFolderAndOversizedSnapshotsExitWith2) {
   const std::string oversized = WriteTempFile("huge.ioreg", "");
@@ -127,8 +126,7 @@ TEST_P(RaisingChildTest, PrintsWhatHostCodeSeesAndExitsWith1) {
   EXPECT_EQ(run.err, RaisedByHostCode(NamesOf(GetParam().path), GetParam().index) + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, RaisingChildTest, testing::ValuesIn(kRaising),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Indexes, RaisingChildTest, testing::ValuesIn(kRaising), CaseName());
 
 TEST_F(BrowserTest, ChildWithinTheListIsShown) {
   const nlohmann::json node = RunJson({"child", "IOService:/A@1", "1", "--snapshot", WriteSave(MakeTinyRegistry())});
@@ -175,8 +173,7 @@ TEST_P(BinaryExitTest, ReturnsTheExitCode) {
   EXPECT_EQ(run.err.rfind(GetParam().errStart, 0), 0u) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, BinaryExitTest, testing::ValuesIn(kBinaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, BinaryExitTest, testing::ValuesIn(kBinaryCases), CaseName());
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -60,8 +60,7 @@ TEST_P(JsonTextTest, LiteralHoldsNoRawControlCharacter) {
   for (unsigned char c : JsonStringLiteral(GetParam().text)) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << int(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonTextTest, testing::ValuesIn(kTextCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, JsonTextTest, testing::ValuesIn(kTextCases), CaseName());
 
 TEST_F(BrowserTest, WriterSeparatesMembersAndElementsAndEndsTheTopValueWithANewline) {
   std::ostringstream out;

@@ -77,22 +77,23 @@ TEST_F(MatchTest, NodesCarryTheirMembers) {
 }
 
 struct SuperclassCase {
+  const char* name;
   const char* file;       // in the shared dumps, or "" for the bundled sample
   const char* className;  // a superclass with services of derived classes
 };
 
-void PrintTo(const SuperclassCase& c, std::ostream* out) { *out << (*c.file ? c.file : "sample") << " " << c.className; }
+void PrintTo(const SuperclassCase& c, std::ostream* out) { *out << c.name; }
 
 const SuperclassCase kSuperclassCases[] = {
-    {"", "IOBlockStorageDriver"},
-    {"", "IOService"},
-    {"MacBookPro6,2-10.6.7.ioreg", "IOBlockStorageDriver"},
-    {"MacBookPro6,2-10.6.7.ioreg", "IOAccelerator"},
-    {"Macmini6,2-10.8.2.ioreg", "IOBlockStorageDevice"},
-    {"iMac14,2-10.9.3.ioreg", "IOBlockStorageDevice"},
-    {"iMac14,2-10.9.3.ioreg", "IOHIDevice"},
-    {"iMac16,1-10.11.1.ioreg", "IOBlockStorageDevice"},
-    {"iMac16,1-10.11.1.ioreg", "IOAccelerator"},
+    {"SampleBlockStorageDrivers", "", "IOBlockStorageDriver"},
+    {"SampleServices", "", "IOService"},
+    {"MacBookProBlockStorageDrivers", "MacBookPro6,2-10.6.7.ioreg", "IOBlockStorageDriver"},
+    {"MacBookProAccelerators", "MacBookPro6,2-10.6.7.ioreg", "IOAccelerator"},
+    {"MacminiBlockStorageDevices", "Macmini6,2-10.8.2.ioreg", "IOBlockStorageDevice"},
+    {"iMac14BlockStorageDevices", "iMac14,2-10.9.3.ioreg", "IOBlockStorageDevice"},
+    {"iMac14HIDevices", "iMac14,2-10.9.3.ioreg", "IOHIDevice"},
+    {"iMac16BlockStorageDevices", "iMac16,1-10.11.1.ioreg", "IOBlockStorageDevice"},
+    {"iMac16Accelerators", "iMac16,1-10.11.1.ioreg", "IOAccelerator"},
 };
 
 class SuperclassMatchTest : public MatchTest, public testing::WithParamInterface<SuperclassCase> {};
@@ -110,7 +111,7 @@ TEST_P(SuperclassMatchTest, FindsTheServicesOfDerivedClasses) {
   EXPECT_GT(SubclassServices(nodes, GetParam().className), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Snapshots, SuperclassMatchTest, testing::ValuesIn(kSuperclassCases));
+INSTANTIATE_TEST_SUITE_P(Snapshots, SuperclassMatchTest, testing::ValuesIn(kSuperclassCases), CaseName());
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -79,8 +79,7 @@ TEST_P(FoundPathTest, FindsTheEntry) {
   EXPECT_EQ(json::parse(run.out)["path"], GetParam().foundPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FoundPathTest, testing::ValuesIn(kFound),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, FoundPathTest, testing::ValuesIn(kFound), CaseName());
 
 struct MissingCase {
   const char* name;
@@ -92,6 +91,7 @@ void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
 
 const MissingCase kMissing[] = {
     {"UnknownName", "IOService:/C", "IOService:/C"},
+    {"StopsAtTheFirstMissing", "IOService:/C/D/E", "IOService:/C"},
     {"WrongLocation", "IOService:/A@2", "IOService:/A@2"},
     {"LocationWithoutName", "IOService:/@1", "IOService:/@1"},
     {"BelowALeaf", "IOService:/B/B1/X", "IOService:/B/B1/X"},
@@ -108,8 +108,7 @@ TEST_P(MissingPathTest, ExitsWith3NamingWhatIsMissing) {
   EXPECT_EQ(run.err, std::string("kzr-ioreg: no entry ") + GetParam().missing + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MissingPathTest, testing::ValuesIn(kMissing),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, MissingPathTest, testing::ValuesIn(kMissing), CaseName());
 
 // Every named entry of the sample's tree that its path names alone (no other entry has the
 // same path, nor has any entry above it) is found again by that path, with the same members.

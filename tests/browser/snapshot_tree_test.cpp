@@ -73,8 +73,7 @@ TEST_P(GeneratedTreeTest, IoregOutputLoadedIntoANamedPlaneAgrees) {
   EXPECT_EQ(NodeCount(RunJson({"tree", "--plane", "IOPower", "--snapshot", argument})), GetParam().shape.entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedTreeTest, testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedTreeTest, testing::ValuesIn(kShapes), CaseName());
 
 class RegistryDumpTreeTest : public SnapshotTreeTest, public testing::WithParamInterface<std::string> {};
 

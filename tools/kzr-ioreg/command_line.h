@@ -31,6 +31,8 @@ struct BrowserOptions {
   std::string path;       // show, child
   int32_t childIndex = 0;  // child
   std::string className;  // match
+
+  bool operator==(const BrowserOptions&) const = default;
 };
 
 // The options of `arguments` (argv without the program name), or the reason they do not parse.
