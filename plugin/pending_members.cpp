@@ -5,31 +5,11 @@
 #include "registry/node_members.h"
 
 extern "C" {
-void IORegistryNodeDestructor(REALobject) {}
-REALobject NodeNode(REALobject, int32_t) { return nullptr; }
 REALobject GetProperties(REALobject) { return nullptr; }
-REALarray GetChildren(REALobject) { return nullptr; }
 REALobject GetCFProperties(REALobject) { return nullptr; }
-REALarray GetParents(REALobject) { return nullptr; }
-REALstring GetClass(REALobject, int32_t) { return nullptr; }
-REALstring GetName(REALobject, int32_t) { return nullptr; }
-REALstring rbGetPath(REALobject, int32_t) { return nullptr; }
-int32_t GetBusyState(REALobject, int32_t) { return 0; }
-int32_t GetRetainCount(REALobject, int32_t) { return 0; }
 int32_t GetDataCount(REALobject, int32_t) { return -1; }
-int32_t GetNodeCount(REALobject, int32_t) { return 0; }
-int32_t GetParentCount(REALobject, int32_t) { return 0; }
 
 REALobject getPerformanceStatistics() { return nullptr; }
-int32_t IORegistryPresent() { return 1; }
-REALobject IORegistryServiceRoot() { return nullptr; }
-REALobject IORegistryDeviceRoot() { return nullptr; }
-REALobject IORegistryPowerRoot() { return nullptr; }
-REALobject IORegistryAudioRoot() { return nullptr; }
-REALobject IORegistryFirewireRoot() { return nullptr; }
-REALobject IORegistryUSBRoot() { return nullptr; }
-REALobject GetRootNode(REALstring) { return nullptr; }
-REALarray GetMatchingServices(REALstring) { return nullptr; }
 
 void DarwinDriveStatisticsConstructor(REALobject) {}
 void DarwinDriveStatisticsDestructor(REALobject) {}

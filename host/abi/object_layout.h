@@ -18,7 +18,7 @@ struct ObjectHeader {
   int32_t lockCount;  // the object is destroyed when this drops to 0
   uint32_t magic;     // kLiveObjectMagic while live, kDeadObjectMagic once destroyed
   uint32_t dataSize;  // bytes of instance data after the header
-  uint32_t serial;    // creation order, for misuse reports
+  uint32_t serial;    // creation order, named in misuse reports
   uint32_t dying;     // 1 while the destructor runs
 };
 

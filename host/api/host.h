@@ -55,7 +55,8 @@ class Host {
   Value GetProperty(const ObjectRef& object, std::string_view property);
   void SetProperty(const ObjectRef& object, std::string_view property, const Value& value);
   std::string ClassName(const ObjectRef& object) const;             // "" for nil
-  std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;  // throws for a non-array
+  // Each element with a lock of its own; throws for a non-array.
+  std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;
   // `array(index) = element`: the array locks `element` (nil allowed) and unlocks what the slot
   // held. Throws std::invalid_argument for a non-array or an index outside it.
   void SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element);

@@ -45,6 +45,7 @@ uint32_t ReferenceOf(const Value& value, Value::Kind kind, const char* expected)
   return kind == Value::Kind::kString ? AddressWord(value.string().get()) : AddressWord(value.object().get());
 }
 
+// The value host code gets; an object or string result's lock passes to the Value.
 Value ResultValue(const WordCallResult& result, ValueShape shape) {
   auto* pointer = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(result.bits)));
   switch (shape) {
@@ -72,6 +73,7 @@ char* InstanceSlot(const RegisteredProperty& property, HostObject* instance, siz
 
 size_t SlotSize(ValueShape shape) { return ArgumentWords(shape) * 4; }
 
+// The value of an instance slot; an object or string gets a lock of its own for the Value.
 Value ReadSlot(const char* slot, ValueShape shape) {
   WordCallResult read;
   std::memcpy(&read.bits, slot, SlotSize(shape));

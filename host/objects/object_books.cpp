@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -78,8 +79,12 @@ bool IsLiveObject(const HostObject* object) {
 bool CheckLiveObject(const HostObject* object, const char* caller) {
   if (IsLiveObject(object)) return true;
   if (object == nullptr) return false;
-  bool destroyed = Book().quarantined.count(object) != 0;
-  ReportHostMisuse(caller, object, destroyed ? "is an object already destroyed" : "is not a host object");
+  if (Book().quarantined.count(object) == 0) {
+    ReportHostMisuse(caller, object, "is not a host object");
+    return false;
+  }
+  std::string what = "is an object already destroyed (the " + std::to_string(Header(object)->serial) + ". made)";
+  ReportHostMisuse(caller, object, what.c_str());
   return false;
 }
 

@@ -33,6 +33,7 @@ uint32_t Store(const char* caller, HostObject* object, const char* name, ValueSh
   }
 }
 
+// Locks the new string and unlocks the old one.
 uint32_t SetPropValueStringEntry(HostObject* object, const char* name, HostString* value) {
   if (EnterCall("REALSetPropValueString")) return 0;
   if (value != nullptr && !IsLiveString(value)) {

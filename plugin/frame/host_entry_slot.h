@@ -4,17 +4,23 @@
 #ifndef KZR_PLUGIN_FRAME_HOST_ENTRY_SLOT_H
 #define KZR_PLUGIN_FRAME_HOST_ENTRY_SLOT_H
 
+#include <cstdint>
+
 #include "frame/plugin_globals.h"
 
 void* ResolveHostEntry(const char* name);  // null without a resolver
+
+// Slots answer for the lookup epoch they were filled in. The plug-in never starts another one;
+// white-box tests do, to meet a new host in the same process as if freshly loaded.
+inline uint32_t gHostEntryLookupEpoch = 0;
 
 template <typename Proc>
 class OnceEntry {
  public:
   constexpr explicit OnceEntry(const char* name) : name_(name) {}
   Proc get() {
-    if (!looked_up_) {
-      looked_up_ = true;
+    if (epoch_ != gHostEntryLookupEpoch) {
+      epoch_ = gHostEntryLookupEpoch;
       proc_ = reinterpret_cast<Proc>(ResolveHostEntry(name_));
     }
     return proc_;
@@ -23,7 +29,7 @@ class OnceEntry {
  private:
   const char* name_;
   Proc proc_ = nullptr;
-  bool looked_up_ = false;
+  uint32_t epoch_ = UINT32_MAX;  // no epoch: not looked up yet
 };
 
 template <typename Proc>
@@ -32,7 +38,8 @@ class RetriedEntry {
   constexpr explicit RetriedEntry(const char* name, const char* fallbackName = nullptr)
       : name_(name), fallback_name_(fallbackName) {}
   Proc get() {
-    if (proc_ == nullptr) {
+    if (proc_ == nullptr || epoch_ != gHostEntryLookupEpoch) {
+      epoch_ = gHostEntryLookupEpoch;
       proc_ = reinterpret_cast<Proc>(ResolveHostEntry(name_));
       if (proc_ == nullptr && fallback_name_ != nullptr) {
         proc_ = reinterpret_cast<Proc>(ResolveHostEntry(fallback_name_));
@@ -45,6 +52,7 @@ class RetriedEntry {
   const char* name_;
   const char* fallback_name_;
   Proc proc_ = nullptr;
+  uint32_t epoch_ = 0;
 };
 
 #endif

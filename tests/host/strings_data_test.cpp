@@ -23,8 +23,7 @@ class StringDataTest : public BalancedBooksTest {
 
   // The one misuse report so far, cleared so that the books balance at the end of the test.
   std::string TakeOnlyMisuse() {
-    std::vector<std::string> reports = StringMisuseReports();
-    ClearStringMisuseReports();
+    std::vector<std::string> reports = TakeStringMisuses();
     EXPECT_EQ(reports.size(), 1u);
     return reports.empty() ? std::string() : reports[0];
   }

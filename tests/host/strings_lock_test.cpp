@@ -13,16 +13,7 @@
 namespace kzr::host {
 namespace {
 
-class StringLockTest : public BalancedBooksTest {
- protected:
-  // The misuse reports so far, cleared so that the books balance at the end of the test.
-  std::vector<std::string> TakeMisuses() {
-    std::vector<std::string> reports = StringMisuseReports();
-    EXPECT_EQ(StringMisuseCount(), reports.size());
-    ClearStringMisuseReports();
-    return reports;
-  }
-};
+class StringLockTest : public BalancedBooksTest {};
 
 TEST_F(StringLockTest, AStringLivesUntilItsLastUnlock) {
   const size_t liveBefore = LiveStringCount();
@@ -83,7 +74,7 @@ TEST_F(StringLockTest, SomethingThatIsNotALiveStringIsReportedAndLeftAlone) {
   for (HostString* notAString : {freed, reinterpret_cast<HostString*>(garbage), unmapped}) {
     for (const MisuseCase& misuse : kMisuseCases) {
       misuse.use(notAString);
-      std::vector<std::string> reports = TakeMisuses();
+      std::vector<std::string> reports = TakeStringMisuses();
       ASSERT_EQ(reports.size(), 1u) << misuse.call;
       EXPECT_EQ(reports[0].rfind(std::string(misuse.call) + ": ", 0), 0u) << reports[0];
       EXPECT_NE(reports[0].find("is not a live string"), std::string::npos) << reports[0];
@@ -96,7 +87,7 @@ TEST_F(StringLockTest, AnUnlockTooManyIsReportedOnce) {
   HostString* string = NewString("abc", 3, kEncodingASCII);
   UnlockStringEntry(string);
   UnlockStringEntry(string);
-  std::vector<std::string> reports = TakeMisuses();
+  std::vector<std::string> reports = TakeStringMisuses();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("REALUnlockString: ", 0), 0u);
 }

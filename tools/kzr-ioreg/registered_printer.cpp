@@ -1,7 +1,7 @@
 // One line per definition and one per member:
 //   class IORegistryNodeKZR: 32 bytes of instance data at byte 24, 29 words, flags 4, destructor
 //     method Child(index as integer) as IORegistryNodeKZR (flags 4)
-//     property Name as String (flags 6, getter)
+//     property Name as String (flags 6, getter, parameter 0)
 #include "registered_printer.h"
 
 namespace kzr::ioreg {
@@ -19,15 +19,16 @@ void PrintMethods(const std::vector<RegisteredMethod>& methods, const char* kind
   }
 }
 
-const char* Accessor(uint32_t word, const char* function) {
-  return word == host::kStandardAccessorWord ? "instance word" : word != 0 ? function : nullptr;
+// How the host reaches a property through one accessor word; null when there is none.
+const char* Accessor(uint32_t word, const char* function, const char* standard) {
+  return word == host::kStandardAccessorWord ? standard : word != 0 ? function : nullptr;
 }
 
 void PrintProperties(const std::vector<RegisteredProperty>& properties, std::ostream& out) {
   for (const RegisteredProperty& property : properties) {
     out << "  property " << property.name << " as " << property.type << " (flags " << property.flags;
-    if (const char* getter = Accessor(property.getter, "getter")) out << ", " << getter;
-    if (const char* setter = Accessor(property.setter, "setter")) out << ", " << setter;
+    if (const char* getter = Accessor(property.getter, "getter", "read by the host")) out << ", " << getter;
+    if (const char* setter = Accessor(property.setter, "setter", "written by the host")) out << ", " << setter;
     out << ", parameter " << property.parameter << ")\n";
   }
 }

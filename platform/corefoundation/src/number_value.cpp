@@ -38,7 +38,10 @@ bool IntegerFromReal(double value, Int* out) {
 
 template <typename Real>
 bool RealFromInteger(int64_t value, Real* out) {
-  *out = static_cast<Real>(value);
+  // Through memory, so that the value is rounded to Real even where the i386 x87 unit converts
+  // 64-bit integers with a wider mantissa.
+  volatile Real rounded = static_cast<Real>(value);
+  *out = rounded;
   return *out < static_cast<Real>(kTwoTo63) && static_cast<int64_t>(*out) == value;
 }
 

@@ -1,0 +1,27 @@
+// Turning a property list, binary or XML, into the neutral property tree.
+#ifndef KZR_SNAPSHOT_PLIST_VALUES_H
+#define KZR_SNAPSHOT_PLIST_VALUES_H
+
+#include "binary_plist.h"
+
+#include <snapshot/property_value.h>
+
+#include <string_view>
+
+namespace kzr::snapshot {
+
+// Values nested deeper than this are refused (a property list that contains itself, too).
+inline constexpr unsigned kMaxValueDepth = 512;
+
+// The value of object `ref` of a binary property list. Refuses UIDs, null, sets, non-text
+// dictionary keys, nesting beyond kMaxValueDepth and lists whose shared objects would expand
+// to more than 32 values per stored object. Raises SnapshotError.
+PropertyValue BinaryPlistValue(const BinaryPlist& plist, ObjectRef ref);
+
+// The top value of a whole property list, binary or XML. Raises SnapshotError, "not a property
+// list" when the bytes are neither.
+PropertyValue ParsePropertyList(std::string_view bytes);
+
+}  // namespace kzr::snapshot
+
+#endif

@@ -1,0 +1,61 @@
+// Path on a system without IORegistryEntryCopyPath (this suite links the I/O Kit stand-in that
+// lacks it): the path comes from a 512-byte buffer, so it has 511 characters at most.
+#include <gtest/gtest.h>
+
+#include <IOKitStandIn.h>
+
+#include <optional>
+#include <string>
+
+#include "api/host.h"
+#include "support/balanced_books.h"
+
+namespace {
+
+using kzr::host::Host;
+using kzr::host::Value;
+
+constexpr const char* kRootPath = "IOService:/";
+
+// A registry whose root has one child in "IOService" with a path of GetParam() characters.
+class PathBufferTest : public kzr::BalancedBooksTest, public testing::WithParamInterface<size_t> {
+ protected:
+  void SetUp() override {
+    kzr::iokit::ResetRegistry();
+    std::string name(GetParam() - std::string(kRootPath).size(), 'n');
+    kzr::iokit::AttachChild(kzr::iokit::RootEntry(), kzr::iokit::AddEntry("IOService", name.c_str()), "IOService");
+    expected_ = kRootPath + name;
+    kzr::BalancedBooksTest::SetUp();
+  }
+
+  // The Path of the root's first child.
+  std::optional<std::string> ChildPath() {
+    Host host;
+    Value root = host.CallModule("IORegistryKZR", "ServiceRoot");
+    Value child = host.CallMethod(root.object(), "Child", {Value::Integer(0)});
+    Value path = host.GetProperty(child.object(), "Path");
+    if (path.IsNil()) return std::nullopt;
+    return path.text();
+  }
+
+  std::string expected_;
+};
+
+// Up to 511 characters the path fits the buffer with its zero; a longer one cannot be had, nor
+// any path when the call fails.
+TEST_P(PathBufferTest, ThePathFitsTheBufferOrIsNil) {
+  ASSERT_EQ(&IORegistryEntryCopyPath, nullptr);
+  std::optional<std::string> path = ChildPath();
+  if (GetParam() <= 511) {
+    EXPECT_EQ(path, expected_);
+  } else {
+    EXPECT_EQ(path, std::nullopt);
+  }
+  EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryGetPath"), 1);
+  kzr::iokit::FailCall("IORegistryEntryGetPath", 1);
+  EXPECT_EQ(ChildPath(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PathBufferTest, testing::Values(16u, 100u, 510u, 511u, 512u, 600u));
+
+}  // namespace

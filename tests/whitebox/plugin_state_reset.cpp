@@ -1,0 +1,15 @@
+// The reset of the plug-in's globals: a new lookup epoch empties every host entry slot.
+#include "whitebox/plugin_state_reset.h"
+
+#include "frame/host_entry_slot.h"
+#include "frame/plugin_globals.h"
+
+namespace kzr::whitebox {
+
+void ResetPluginState(REALResolver resolver, double hostVersion) {
+  gResolver = resolver;
+  rbversion_rbversion = hostVersion;
+  ++gHostEntryLookupEpoch;
+}
+
+}  // namespace kzr::whitebox
