@@ -55,6 +55,7 @@ void ReadSave(benchmark::State& state) {
 void InstallSynthetic(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
+    kzr::iokit::ResetRegistry();  // the previous round's registry is freed outside the timing
     RegistryModel model = MakeSyntheticRegistry({static_cast<uint32_t>(state.range(0)), 8, 0, 0});
     state.ResumeTiming();
     InstallRegistry(model);
