@@ -34,10 +34,13 @@ class CallSession {
   host::Host& host() { return host_; }
   // The node in the slot that `selector` picks; null when that slot is empty.
   const HeldNode* Slot(uint8_t selector) const;
-  // Keeps `node` in the next slot in turn, dropping what that slot held; nil is not kept.
+  // Keeps `node` (and its lock) in the next slot in turn, unlocking what that slot held; nil is
+  // not kept.
   void Keep(host::ObjectRef node, bool hostMade);
-  // Keeps each element of an array result in turn; aborts when the result is no host array.
+  // Keeps each element of an array result in turn, with a lock of its own, and returns them
+  // (each with another lock); aborts when the result is no host array.
   std::vector<host::ObjectRef> KeepElements(const host::Value& array);
+  // Unlock the node in the chosen slot, or in every slot.
   void Drop(uint8_t selector);
   void DropAll();
 

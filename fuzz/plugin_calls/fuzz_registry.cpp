@@ -25,7 +25,8 @@ void SetOwnedProperty(EntryRef entry, const char* key, CFTypeRef value) {
   CFRelease(value);
 }
 
-// A nested dictionary and an array of numbers, as drivers publish statistics.
+// Returns a new dictionary the caller owns: a nested array of numbers and a boolean, as drivers
+// publish statistics.
 CFTypeRef NewStatistics() {
   CFMutableDictionaryRef statistics =
       CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);

@@ -11,8 +11,8 @@
 namespace kzr::fuzz {
 
 // Reads a flags byte (bits 0-2: the encoding, bit 3: no zero byte after the text, bit 4: nil),
-// a length byte and that many bytes of text, and makes the string. `described` gets the
-// argument as the trace shows it.
+// a length byte and that many bytes of text, and makes the string; the value holds its one lock.
+// `described` gets the argument as the trace shows it.
 host::Value ReadStringArgument(ByteScript& script, std::string& described);
 
 }  // namespace kzr::fuzz

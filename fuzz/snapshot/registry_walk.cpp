@@ -33,6 +33,7 @@ void ReleaseAll(io_iterator_t iterator) {
   IOObjectRelease(iterator);
 }
 
+// Matches services by `className`; releases the iterator and every service it gives.
 void MatchServices(const char* className, Walk& walk) {
   io_iterator_t services = IO_OBJECT_NULL;
   const kern_return_t matched = IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching(className), &services);
