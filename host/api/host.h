@@ -57,6 +57,9 @@ class Host {
   std::string ClassName(const ObjectRef& object) const;             // "" for nil
   // Each element with a lock of its own; throws for a non-array.
   std::vector<ObjectRef> ArrayElements(const ObjectRef& array) const;
+  // `array(index) = element`: the array locks `element` (nil allowed) and unlocks what the slot
+  // held. Throws std::invalid_argument for a non-array or an index outside it.
+  void SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element);
 
   // Raised exceptions as host code saw them, oldest first.
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }

@@ -67,4 +67,10 @@ std::vector<ObjectRef> Host::ArrayElements(const ObjectRef& array) const {
   return elements;
 }
 
+void Host::SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element) {
+  if (!IsObjectArray(array.get())) throw std::invalid_argument("not a host array");
+  if (index < 0 || index >= ArrayCount(array.get())) throw std::invalid_argument("index outside the host array");
+  host::SetArrayElement(array.get(), element.get(), index, "host code");
+}
+
 }  // namespace kzr::host

@@ -1,39 +1,13 @@
-// kzr-ioreg [registered [--host-version V]]: loads the plug-in into a host of that version (none
-// reported when not given) and prints what it registered.
-#include <cstdlib>
-#include <cstring>
+// kzr-ioreg: the registry browser. Shows a registry snapshot as host code receives it from
+// the plug-in; `kzr-ioreg --help` lists the commands, options and exit codes.
 #include <iostream>
-#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "registered_printer.h"
-
-namespace {
-
-int Usage() {
-  std::cerr << "usage: kzr-ioreg [registered [--host-version V]]\n";
-  return 2;
-}
-
-}  // namespace
+#include "browser.h"
 
 int main(int argc, char** argv) {
-  kzr::host::HostConfig config;
-  config.pluginPath = KZR_PLUGIN_PATH;
-  int next = 1;
-  if (next < argc && std::strcmp(argv[next], "registered") == 0) ++next;
-  if (next + 1 < argc && std::strcmp(argv[next], "--host-version") == 0) {
-    char* end = nullptr;
-    config.version = std::strtod(argv[next + 1], &end);
-    if (end == argv[next + 1] || *end != '\0') return Usage();
-    next += 2;
-  }
-  if (next != argc) return Usage();
-  try {
-    kzr::host::Host host(config);
-    kzr::ioreg::PrintRegistered(host, std::cout);
-  } catch (const std::exception& error) {
-    std::cerr << "kzr-ioreg: " << error.what() << "\n";
-    return 1;
-  }
-  return 0;
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return kzr::ioreg::RunBrowser(arguments, std::cout, std::cerr);
 }

@@ -1,0 +1,72 @@
+// The browser tests' fixture, runs and files.
+#include "browser_fixture.h"
+
+#include <IOKitStandIn.h>
+#include <snapshot/snapshot_writer.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "browser.h"
+
+namespace kzr::browser_test {
+
+void BrowserTest::SetUp() {
+  iokit::ResetRegistry();
+  BalancedBooksTest::SetUp();
+  std::string pattern = (std::filesystem::temp_directory_path() / "kzr-browser-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+}
+
+void BrowserTest::TearDown() {
+  iokit::ResetRegistry();
+  if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  BalancedBooksTest::TearDown();
+}
+
+BrowserRun BrowserTest::Run(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  BrowserRun run;
+  run.exitCode = ioreg::RunBrowser(arguments, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+nlohmann::json BrowserTest::RunJson(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "--json");
+  const BrowserRun run = Run(arguments);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  return nlohmann::json::parse(run.out, nullptr, false);
+}
+
+std::string BrowserTest::WriteTempFile(const std::string& name, const std::string& bytes) {
+  const std::string path = folder_ + "/" + name;
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model) {
+  return WriteTempFile("registry.ioreg", snapshot::IoregSaveBytes(model));
+}
+
+std::string SampleSnapshotPath() { return std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg"; }
+
+std::vector<std::string> RegistryDumpFiles() {
+  const std::filesystem::path folder = std::filesystem::path(KZR_SHARED_DIR) / "registry-dumps";
+  std::vector<std::string> files;
+  if (!std::filesystem::is_directory(folder)) return files;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    if (item.is_regular_file() && item.path().filename() != "README.md") files.push_back(item.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace kzr::browser_test

@@ -1,0 +1,59 @@
+// What the browser tests share: a fixture that empties the registry around each test (so the
+// property values a run installs are gone before the books are checked), runs of the browser
+// as a library with its output captured, and the snapshot files the tests read.
+#ifndef KZR_TESTS_BROWSER_BROWSER_FIXTURE_H
+#define KZR_TESTS_BROWSER_BROWSER_FIXTURE_H
+
+#include <nlohmann/json.hpp>
+#include <snapshot/registry_model.h>
+
+#include <string>
+#include <vector>
+
+#include "support/balanced_books.h"
+
+namespace kzr::browser_test {
+
+// One run of the browser: its exit code and what it wrote.
+struct BrowserRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class BrowserTest : public BalancedBooksTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the browser's commands with `arguments` (argv without the program name).
+  static BrowserRun Run(const std::vector<std::string>& arguments);
+  // Runs them with --json added; the output parsed (the test fails when the run fails).
+  static nlohmann::json RunJson(std::vector<std::string> arguments);
+
+  // A file in this test's temporary folder holding `bytes`; returns its path.
+  std::string WriteTempFile(const std::string& name, const std::string& bytes);
+  // `model` written as an explorer's save in the temporary folder; returns its path.
+  std::string WriteSave(const snapshot::RegistryModel& model);
+
+ private:
+  std::string folder_;
+};
+
+// Names the tests of a table of cases after each case's `name`.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
+// The sample registry that the project ships.
+std::string SampleSnapshotPath();
+// The files of the shared registry dumps folder (every file but its README); empty when the
+// folder is absent.
+std::vector<std::string> RegistryDumpFiles();
+
+}  // namespace kzr::browser_test
+
+#endif

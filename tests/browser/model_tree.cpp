@@ -1,0 +1,109 @@
+// Comparing the browser's JSON tree with a snapshot model, node by node down the plane.
+#include "model_tree.h"
+
+#include <algorithm>
+
+namespace kzr::browser_test {
+namespace {
+
+using nlohmann::json;
+using snapshot::EntryIndex;
+
+constexpr size_t kNameBufferText = 127;
+
+json TextOrNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+// Where the walk stands: the route's path so far, and whether it passed several parents.
+struct Route {
+  std::string path;
+  bool soleRoute = true;
+};
+
+std::string LastComponent(const std::string& path) { return path.substr(path.find_last_of("/:") + 1); }
+
+// The first member of `node` that differs from the entry's, as "key: got ..., expected ...".
+std::string MemberDifference(const json& node, const ModelPlane& plane, EntryIndex entry, const Route& route) {
+  const snapshot::ModelEntry& modelEntry = plane.model().entries[entry];
+  const json expected = {
+      {"name", TextOrNull(AsNameMember(plane.model().NameInPlane(entry, plane.index())))},
+      {"class", TextOrNull(AsNameMember(plane.model().ClassOf(entry)))},
+      {"path", route.path},
+      {"busy", modelEntry.busyState},
+      {"retainCount", modelEntry.retainCount},
+      {"childCount", plane.Children(entry).size()},
+      {"parentCount", plane.ParentCount(entry)},
+  };
+  for (const auto& [key, value] : expected.items()) {
+    json got = node.value(key, json());
+    json want = value;
+    if (key == "path" && !route.soleRoute) {
+      if (got.is_string()) got = LastComponent(got.get<std::string>());
+      want = LastComponent(route.path);
+    }
+    if (got != want) return key + ": got " + got.dump() + ", expected " + want.dump();
+  }
+  return "";
+}
+
+std::string Compare(const json& node, const ModelPlane& plane, EntryIndex entry, const Route& route) {
+  if (!node.is_object()) return "at " + route.path + ": not a node: " + node.dump();
+  if (std::string member = MemberDifference(node, plane, entry, route); !member.empty()) return "at " + route.path + ": " + member;
+  const std::vector<EntryIndex> children = plane.Children(entry);
+  const json& list = ChildrenOf(node);
+  if (list.size() != children.size()) return "at " + route.path + ": " + std::to_string(list.size()) + " children listed";
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Route below{(entry == plane.model().root ? route.path : route.path + "/") + plane.Component(children[i]),
+                      route.soleRoute && plane.ParentCount(children[i]) <= 1};
+    if (std::string difference = Compare(list[i], plane, children[i], below); !difference.empty()) return difference;
+  }
+  return "";
+}
+
+}  // namespace
+
+ModelPlane::ModelPlane(const snapshot::RegistryModel& model, const std::string& plane) : model_(model) {
+  const auto found = std::find(model.planes.begin(), model.planes.end(), plane);
+  known_ = found != model.planes.end() && !model.entries.empty();
+  if (!known_) return;
+  index_ = static_cast<snapshot::PlaneIndex>(found - model.planes.begin());
+  parentCounts_.assign(model.entries.size(), 0);
+  for (EntryIndex entry = 0; entry < model.entries.size(); ++entry) {
+    for (EntryIndex child : Children(entry)) ++parentCounts_[child];
+  }
+}
+
+std::vector<EntryIndex> ModelPlane::Children(EntryIndex entry) const {
+  const snapshot::PlanePlace* place = model_.FindPlace(entry, index_);
+  return place ? place->children : std::vector<EntryIndex>{};
+}
+
+std::string ModelPlane::Component(EntryIndex entry) const {
+  const snapshot::PlanePlace* place = model_.FindPlace(entry, index_);
+  std::string component = model_.NameInPlane(entry, index_);
+  if (place && !place->location.empty()) component += "@" + place->location;
+  return component;
+}
+
+std::optional<std::string> AsNameMember(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text.substr(0, kNameBufferText);
+}
+
+std::string FirstDifference(const json& tree, const ModelPlane& plane) {
+  if (!plane.IsKnown()) return "the model has no such plane";
+  return Compare(tree, plane, plane.model().root, Route{plane.name() + ":/", true});
+}
+
+const json& ChildrenOf(const json& node) {
+  static const json kNone = json::array();
+  const auto found = node.is_object() ? node.find("children") : node.end();
+  return node.is_object() && found != node.end() ? *found : kNone;
+}
+
+size_t NodeCount(const json& tree) {
+  size_t count = tree.is_object() ? 1 : 0;
+  for (const json& child : ChildrenOf(tree)) count += NodeCount(child);
+  return count;
+}
+
+}  // namespace kzr::browser_test

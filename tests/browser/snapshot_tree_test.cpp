@@ -1,0 +1,100 @@
+// The browser's JSON tree of every plane says what the snapshot itself holds: the bundled
+// sample, generated registries (an explorer's save, and `ioreg -a` output loaded into a plane
+// it names) and every real registry dump of the shared folder.
+#include <snapshot/snapshot_loader.h>
+#include <snapshot/snapshot_writer.h>
+#include <snapshot/synthetic_registry.h>
+
+#include "browser_fixture.h"
+#include "model_tree.h"
+
+namespace kzr::browser_test {
+namespace {
+
+using snapshot::RegistryModel;
+
+// The model of the snapshot files named as the browser takes them ("[PLANE=]FILE").
+RegistryModel ReadModel(const std::vector<std::string>& arguments) {
+  std::vector<snapshot::SnapshotSource> sources;
+  for (const std::string& argument : arguments) sources.push_back(snapshot::ParseSnapshotArgument(argument));
+  RegistryModel model;
+  const std::optional<std::string> error = snapshot::ReadSnapshots(sources, model);
+  EXPECT_FALSE(error.has_value()) << *error;
+  return model;
+}
+
+class SnapshotTreeTest : public BrowserTest {
+ protected:
+  // Every plane of the snapshots: the browser's tree agrees with the model's.
+  void ExpectEveryPlaneAgrees(const std::vector<std::string>& snapshots) {
+    const RegistryModel model = ReadModel(snapshots);
+    ASSERT_FALSE(model.planes.empty());
+    for (const std::string& plane : model.planes) {
+      std::vector<std::string> arguments{"tree", "--plane", plane};
+      for (const std::string& snapshot : snapshots) arguments.insert(arguments.end(), {"--snapshot", snapshot});
+      EXPECT_EQ(FirstDifference(RunJson(arguments), ModelPlane(model, plane)), "") << plane;
+    }
+  }
+};
+
+TEST_F(SnapshotTreeTest, BundledSampleAgreesInEveryPlane) { ExpectEveryPlaneAgrees({SampleSnapshotPath()}); }
+
+TEST_F(SnapshotTreeTest, DefaultSnapshotIsTheBundledSample) {
+  const RegistryModel model = ReadModel({SampleSnapshotPath()});
+  EXPECT_EQ(FirstDifference(RunJson({}), ModelPlane(model, "IOService")), "");
+}
+
+struct GeneratedShape {
+  const char* name;
+  snapshot::RegistryShape shape;
+};
+
+void PrintTo(const GeneratedShape& shape, std::ostream* out) { *out << shape.name; }
+
+const GeneratedShape kShapes[] = {
+    {"Bushy", {.entries = 3000, .fanOut = 8}},
+    {"DeepChain", {.entries = 200, .fanOut = 1}},
+    {"WideHub", {.entries = 1500, .fanOut = 4, .depth = 3, .wideChildren = 1000}},
+};
+
+class GeneratedTreeTest : public SnapshotTreeTest, public testing::WithParamInterface<GeneratedShape> {};
+
+TEST_P(GeneratedTreeTest, ExplorerSaveAgrees) {
+  const RegistryModel generated = snapshot::MakeSyntheticRegistry(GetParam().shape);
+  ExpectEveryPlaneAgrees({WriteTempFile("generated.ioreg", snapshot::IoregSaveBytes(generated))});
+}
+
+TEST_P(GeneratedTreeTest, IoregOutputLoadedIntoANamedPlaneAgrees) {
+  const RegistryModel generated = snapshot::MakeSyntheticRegistry(GetParam().shape);
+  const std::optional<std::string> bytes = snapshot::IoregPlistBytes(generated, "IOService", snapshot::PlistForm::Binary);
+  ASSERT_TRUE(bytes.has_value());
+  const std::string argument = "IOPower=" + WriteTempFile("generated.plist", *bytes);
+  ExpectEveryPlaneAgrees({argument});
+  EXPECT_EQ(NodeCount(RunJson({"tree", "--plane", "IOPower", "--snapshot", argument})), GetParam().shape.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedTreeTest, testing::ValuesIn(kShapes), CaseName());
+
+class RegistryDumpTreeTest : public SnapshotTreeTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RegistryDumpTreeTest, EveryPlaneAgrees) {
+  if (GetParam().empty()) GTEST_SKIP() << "no shared registry dumps";
+  ExpectEveryPlaneAgrees({GetParam()});
+}
+
+// The dump files, or one empty name that skips when the folder is absent.
+std::vector<std::string> DumpParameters() {
+  std::vector<std::string> files = RegistryDumpFiles();
+  return files.empty() ? std::vector<std::string>{""} : files;
+}
+
+std::string DumpTestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param.empty() ? "Absent" : info.param.substr(info.param.find_last_of('/') + 1);
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dumps, RegistryDumpTreeTest, testing::ValuesIn(DumpParameters()), DumpTestName);
+
+}  // namespace
+}  // namespace kzr::browser_test

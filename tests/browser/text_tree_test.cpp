@@ -1,0 +1,73 @@
+// The tree in text, drawn as ioreg draws it: "+-o Name  <class IOClass>" below guides of
+// "| " and "  ", nil names as "(nil)", down to the depth asked.
+#include <snapshot/snapshot_loader.h>
+
+#include "browser_fixture.h"
+#include "model_tree.h"
+#include "tiny_registry.h"
+
+namespace kzr::browser_test {
+namespace {
+
+class TextTreeTest : public BrowserTest {
+ protected:
+  std::string Tree(std::vector<std::string> options) {
+    options.insert(options.begin(), {"tree", "--snapshot", WriteSave(MakeTinyRegistry())});
+    const BrowserRun run = Run(options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  }
+};
+
+TEST_F(TextTreeTest, TinyRegistryIsDrawnLikeIoreg) {
+  EXPECT_EQ(Tree({}),
+            "+-o Root  <class IORegistryEntry>\n"
+            "  +-o A  <class TinyBus>\n"
+            "  | +-o A1  <class TinyDevice>\n"
+            "  | +-o A2  <class TinyDevice>\n"
+            "  +-o B  <class TinyBus>\n"
+            "  | +-o B1  <class TinyDiskDriver>\n"
+            "  +-o (nil)  <class TinyDevice>\n"
+            "  +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
+}
+
+TEST_F(TextTreeTest, DepthLimitsTheLevelsBelowTheRoot) {
+  EXPECT_EQ(Tree({"--depth", "0"}), "+-o Root  <class IORegistryEntry>\n");
+  EXPECT_EQ(Tree({"--depth", "1"}),
+            "+-o Root  <class IORegistryEntry>\n"
+            "  +-o A  <class TinyBus>\n"
+            "  +-o B  <class TinyBus>\n"
+            "  +-o (nil)  <class TinyDevice>\n"
+            "  +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
+}
+
+TEST_F(TextTreeTest, OtherPlaneShowsItsOwnNames) {
+  EXPECT_EQ(Tree({"--plane", "IODeviceTree"}),
+            "+-o Root  <class IORegistryEntry>\n"
+            "  +-o Disk Q  <class TinyDevice>\n");
+}
+
+// The plane drawn from the model: each entry's line below the guides of its ancestors.
+void DrawModel(const ModelPlane& plane, snapshot::EntryIndex entry, const std::string& guides, bool last, std::string& out) {
+  const std::optional<std::string> name = AsNameMember(plane.model().NameInPlane(entry, plane.index()));
+  out += guides + "+-o " + name.value_or("(nil)") + "  <class " + plane.model().ClassOf(entry) + ">\n";
+  const std::vector<snapshot::EntryIndex> children = plane.Children(entry);
+  for (size_t i = 0; i < children.size(); ++i) {
+    DrawModel(plane, children[i], guides + (last ? "  " : "| "), i + 1 == children.size(), out);
+  }
+}
+
+TEST_F(TextTreeTest, SampleIsDrawnAsItsModelInEveryPlane) {
+  snapshot::RegistryModel model;
+  ASSERT_FALSE(snapshot::ReadSnapshots({{SampleSnapshotPath(), ""}}, model).has_value());
+  for (const std::string& plane : model.planes) {
+    std::string expected;
+    DrawModel(ModelPlane(model, plane), model.root, "", true, expected);
+    const BrowserRun run = Run({"tree", "--plane", plane});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, expected) << plane;
+  }
+}
+
+}  // namespace
+}  // namespace kzr::browser_test

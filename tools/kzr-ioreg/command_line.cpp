@@ -1,0 +1,166 @@
+// Reading the browser's command line: options (anywhere on the line) from one table, then the
+// command and the operands it takes.
+#include "command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace kzr::ioreg {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// Reads a whole decimal number of type T; false for anything else or a value out of T's range.
+template <typename T>
+bool ReadWhole(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end;
+}
+
+bool ReadHostVersion(const std::string& text, BrowserOptions& options) {
+  if (text == "none") {
+    options.hostVersion.reset();
+    return true;
+  }
+  char* end = nullptr;
+  const double version = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(version) || version < 0) return false;
+  options.hostVersion = version;
+  return true;
+}
+
+bool ReadDepth(const std::string& text, BrowserOptions& options) {
+  uint32_t depth = 0;
+  if (!ReadWhole(text, depth)) return false;
+  options.depth = depth;
+  return true;
+}
+
+bool ReadSnapshot(const std::string& text, BrowserOptions& options) {
+  options.snapshots.push_back(text);
+  return !text.empty();
+}
+
+bool ReadPlane(const std::string& text, BrowserOptions& options) {
+  options.plane = text;
+  return !text.empty();
+}
+
+// "-x" and "--x" are options; "-1" is a number.
+bool LooksLikeOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
+}
+
+struct OptionRule {
+  const char* name;
+  bool (*read)(const std::string& value, BrowserOptions& options);  // null: a flag
+  bool treeOnly;
+};
+
+const OptionRule kOptionRules[] = {
+    {"--host-version", ReadHostVersion, false},
+    {"--snapshot", ReadSnapshot, false},
+    {"--plane", ReadPlane, true},
+    {"--depth", ReadDepth, true},
+    {"--json", nullptr, false},
+};
+
+struct CommandRule {
+  const char* name;
+  Command command;
+  size_t operands;
+};
+
+const CommandRule kCommandRules[] = {
+    {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
+    {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
+    {"registered", Command::kRegistered, 0}, {"help", Command::kHelp, 0},
+};
+
+ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// Gives the command and its operands their place in `options`; an error text, empty when none.
+std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
+  if (words.empty()) return "";
+  for (const CommandRule& rule : kCommandRules) {
+    if (words[0] != rule.name) continue;
+    if (words.size() - 1 != rule.operands) return "\"" + words[0] + "\" takes " + std::to_string(rule.operands) + " operand(s)";
+    options.command = rule.command;
+    if (rule.command == Command::kShow || rule.command == Command::kChild) options.path = words[1];
+    if (rule.command == Command::kMatch) options.className = words[1];
+    if (rule.command == Command::kChild && !ReadWhole(words[2], options.childIndex)) {
+      return "the index \"" + words[2] + "\" is not a 32-bit integer";
+    }
+    return "";
+  }
+  return "unknown command \"" + words[0] + "\"";
+}
+
+// Whether the options given suit the command.
+std::string CheckCombination(const BrowserOptions& options, bool treeOptionGiven) {
+  if (treeOptionGiven && options.command != Command::kTree) return "--plane and --depth belong to \"tree\"";
+  if (options.json && (options.command == Command::kRegistered || options.command == Command::kHelp)) {
+    return "--json does not go with this command";
+  }
+  return "";
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
+  BrowserOptions options;
+  Arguments words;
+  bool treeOptionGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") return {BrowserOptions{.command = Command::kHelp}, ""};
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& candidate : kOptionRules) rule = argument == candidate.name ? &candidate : rule;
+    if (rule == nullptr) {
+      if (LooksLikeOption(argument)) return Refused("unknown option \"" + argument + "\"");
+      words.push_back(argument);
+      continue;
+    }
+    treeOptionGiven |= rule->treeOnly;
+    if (rule->read == nullptr) {
+      options.json = true;
+    } else if (i + 1 == arguments.size() || !rule->read(arguments[++i], options)) {
+      return Refused(std::string(rule->name) + " needs a valid value");
+    }
+  }
+  std::string error = ReadCommand(words, options);
+  if (error.empty()) error = CheckCombination(options, treeOptionGiven);
+  if (!error.empty()) return Refused(error);
+  return {options, ""};
+}
+
+const char* UsageText() {
+  return "usage: kzr-ioreg [COMMAND] [OPTIONS]\n"
+         "\n"
+         "Shows a registry snapshot as host code receives it from the plug-in.\n"
+         "\n"
+         "Commands:\n"
+         "  tree [--plane NAME] [--depth N]  the tree from the plane's root (the default command)\n"
+         "  show PATH                        one entry's members, PATH as \"IOService:/name@location/...\"\n"
+         "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
+         "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
+         "  registered                       what the plug-in registered with the host\n"
+         "\n"
+         "Options:\n"
+         "  --snapshot [PLANE=]FILE  a snapshot to load (repeatable; PLANE names the plane of\n"
+         "                           `ioreg -a` output); default: the bundled sample\n"
+         "  --host-version V         the version the host reports (default 2019.1; \"none\")\n"
+         "  --json                   JSON output\n"
+         "  -h, --help               this text\n"
+         "\n"
+         "Exit codes:\n"
+         "  0  success\n"
+         "  1  host code saw a host exception (printed as \"Class: message\")\n"
+         "  2  bad usage, or a snapshot that does not load (the loader's message names the file)\n"
+         "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
+         "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
+}
+
+}  // namespace kzr::ioreg

@@ -1,0 +1,36 @@
+// Registry nodes in JSON: a node is an object {"name", "class", "path", "busy", "retainCount",
+// "childCount", "parentCount"} (a String member that host code receives as nil is null), with
+// "children": [...] where a tree walk went below it; a nil node is null.
+#ifndef KZR_TOOLS_KZR_IOREG_JSON_NODE_WRITER_H
+#define KZR_TOOLS_KZR_IOREG_JSON_NODE_WRITER_H
+
+#include "json_writer.h"
+#include "registry_reader.h"
+#include "tree_walk.h"
+
+namespace kzr::ioreg {
+
+// Writes the node's members into the object open in `json`.
+void WriteNodeMembers(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
+// Writes the node as a whole object (null for nil).
+void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
+
+// A tree walk as one nested node object.
+class JsonTreeSink : public TreeSink {
+ public:
+  JsonTreeSink(RegistryReader& reader, JsonWriter& json) : reader_(reader), json_(json) {}
+
+  void Enter(const host::ObjectRef& node, const TreePlace& place) override;
+  void BeginChildren() override;
+  void EndChildren() override;
+  void Leave() override;
+
+ private:
+  RegistryReader& reader_;
+  JsonWriter& json_;
+  bool enteredNil_ = false;
+};
+
+}  // namespace kzr::ioreg
+
+#endif

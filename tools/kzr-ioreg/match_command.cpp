@@ -1,0 +1,29 @@
+// The match command: MatchingServices of a class, each node shown as it is taken from the array.
+#include "commands.h"
+#include "json_node_writer.h"
+#include "text_tree_sink.h"
+
+namespace kzr::ioreg {
+
+int RunMatch(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
+  host::ObjectRef services = reader.MatchingServices(options.className);
+  if (!services) {
+    err << "kzr-ioreg: MatchingServices gave nil\n";
+    return kExitNotFound;
+  }
+  NodeCursor cursor(reader.host(), std::move(services));
+  JsonWriter json(out);
+  if (options.json) json.BeginArray();
+  while (!cursor.Done()) {
+    const host::ObjectRef node = cursor.Next();
+    if (options.json) {
+      WriteNode(reader, node, json);
+    } else {
+      out << (node ? TextOrNil(reader.Text(node, "Path")) : "(nil)") << "\n";
+    }
+  }
+  if (options.json) json.EndArray();
+  return kExitSuccess;
+}
+
+}  // namespace kzr::ioreg

@@ -1,0 +1,44 @@
+// The show and child commands: one node, found by its path (and, for child, through the
+// node's Child member), shown as text or as a JSON node.
+#include "commands.h"
+#include "entry_path.h"
+#include "json_node_writer.h"
+#include "text_node_writer.h"
+
+namespace kzr::ioreg {
+namespace {
+
+void WriteOneNode(RegistryReader& reader, const host::ObjectRef& node, bool json, std::ostream& out) {
+  if (json) {
+    JsonWriter writer(out);
+    WriteNode(reader, node, writer);
+  } else {
+    WriteNodeText(reader, node, out);
+  }
+}
+
+// Returns the node at the options' path, which the caller owns; nil after telling `err`.
+host::ObjectRef NodeAtPath(RegistryReader& reader, const BrowserOptions& options, std::ostream& err) {
+  std::string missing;
+  host::ObjectRef node = FindEntry(reader, ParseEntryPath(options.path), &missing);
+  if (!node) err << "kzr-ioreg: no entry " << missing << "\n";
+  return node;
+}
+
+}  // namespace
+
+int RunShow(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
+  const host::ObjectRef node = NodeAtPath(reader, options, err);
+  if (!node) return kExitNotFound;
+  WriteOneNode(reader, node, options.json, out);
+  return kExitSuccess;
+}
+
+int RunChild(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
+  const host::ObjectRef parent = NodeAtPath(reader, options, err);
+  if (!parent) return kExitNotFound;
+  WriteOneNode(reader, reader.Child(parent, options.childIndex), options.json, out);
+  return kExitSuccess;
+}
+
+}  // namespace kzr::ioreg

@@ -1,0 +1,26 @@
+// Writing a node's members as aligned lines, in the order of the node table.
+#include "text_node_writer.h"
+
+#include <iomanip>
+
+#include "node_members.h"
+#include "text_tree_sink.h"
+
+namespace kzr::ioreg {
+
+void WriteNodeText(RegistryReader& reader, const host::ObjectRef& node, std::ostream& out) {
+  if (!node) {
+    out << "(nil)\n";
+    return;
+  }
+  for (const NodeMember& member : kNodeMembers) {
+    out << std::left << std::setw(13) << member.property;
+    switch (member.kind) {
+      case MemberKind::kText: out << TextOrNil(reader.Text(node, member.property)); break;
+      case MemberKind::kInteger: out << reader.Integer(node, member.property); break;
+    }
+    out << "\n";
+  }
+}
+
+}  // namespace kzr::ioreg

@@ -1,0 +1,36 @@
+// A tree walk drawn as ioreg draws it: one line per entry, "+-o Name  <class IOClass>", below
+// guides of "| " (the ancestor has later siblings) and "  " (it was the last child).
+#ifndef KZR_TOOLS_KZR_IOREG_TEXT_TREE_SINK_H
+#define KZR_TOOLS_KZR_IOREG_TEXT_TREE_SINK_H
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "registry_reader.h"
+#include "tree_walk.h"
+
+namespace kzr::ioreg {
+
+// A String member as text prints it: "(nil)" for nil.
+std::string TextOrNil(const std::optional<std::string>& text);
+
+class TextTreeSink : public TreeSink {
+ public:
+  TextTreeSink(RegistryReader& reader, std::ostream& out) : reader_(reader), out_(out) {}
+
+  void Enter(const host::ObjectRef& node, const TreePlace& place) override;
+  void BeginChildren() override;
+  void EndChildren() override;
+  void Leave() override {}
+
+ private:
+  RegistryReader& reader_;
+  std::ostream& out_;
+  std::string guides_;         // the guides of the children of the innermost open node
+  bool lastEnteredWasLast_ = true;
+};
+
+}  // namespace kzr::ioreg
+
+#endif
