@@ -2,7 +2,7 @@
 // route they built: the plane, ":/", then one component per entry from the root down, where the
 // root's first child in the plane is the plane's "/" and adds no component of its own
 // ("IOService:/AppleACPIPlatformExpert/PCI0@0" names a grandchild of the root). Other children of
-// the root keep theirs ("IOService:/IOResources").
+// the root keep theirs (a second USB root hub: "IOUSB:/Root Hub@1d000000").
 #ifndef KZR_TESTS_PLATFORM_IOKIT_PATH_FORM_H
 #define KZR_TESTS_PLATFORM_IOKIT_PATH_FORM_H
 
