@@ -19,6 +19,13 @@ struct Route {
   bool soleRoute = true;
 };
 
+// The path of a child from its parent's: a plane's paths start below the root's first child, so
+// that child's path is the root's ("PLANE:/"); the root's other children add their component.
+std::string ChildPath(const std::string& parentPath, bool parentIsRoot, bool firstChild, const std::string& component) {
+  if (parentIsRoot && firstChild) return parentPath;
+  return parentPath + (parentPath.back() == '/' ? "" : "/") + component;
+}
+
 std::string LastComponent(const std::string& path) { return path.substr(path.find_last_of("/:") + 1); }
 
 // The first member of `node` that differs from the entry's, as "key: got ..., expected ...".
@@ -52,7 +59,7 @@ std::string Compare(const json& node, const ModelPlane& plane, EntryIndex entry,
   const json& list = ChildrenOf(node);
   if (list.size() != children.size()) return "at " + route.path + ": " + std::to_string(list.size()) + " children listed";
   for (size_t i = 0; i < children.size(); ++i) {
-    const Route below{(entry == plane.model().root ? route.path : route.path + "/") + plane.Component(children[i]),
+    const Route below{ChildPath(route.path, entry == plane.model().root, i == 0, plane.Component(children[i])),
                       route.soleRoute && plane.ParentCount(children[i]) <= 1};
     if (std::string difference = Compare(list[i], plane, children[i], below); !difference.empty()) return difference;
   }

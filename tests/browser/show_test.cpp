@@ -111,7 +111,8 @@ TEST_P(MissingPathTest, ExitsWith3NamingWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(Paths, MissingPathTest, testing::ValuesIn(kMissing), CaseName());
 
 // Every named entry of the sample's tree that its path names alone (no other entry has the
-// same path, nor has any entry above it) is found again by that path, with the same members.
+// same path, nor has any entry above it but the platform, whose path is the root's) is found
+// again by that path, with the same members.
 TEST_F(BrowserTest, EverySampleEntryIsFoundByItsPath) {
   const json tree = RunJson({"tree"});
   std::map<std::string, int> pathCounts;
@@ -126,8 +127,11 @@ TEST_F(BrowserTest, EverySampleEntryIsFoundByItsPath) {
     const json& node = *unique.back();
     unique.pop_back();
     for (const json& child : ChildrenOf(node)) {
-      if (child["name"].is_string() && pathCounts[child["path"].get<std::string>()] == 1) unique.push_back(&child);
+      const std::string& childPath = child["path"].get_ref<const std::string&>();
+      // The platform shares "IOService:/" with the root: walk through it, but look only below it.
+      if (child["name"].is_string() && (pathCounts[childPath] == 1 || childPath == node["path"])) unique.push_back(&child);
     }
+    if (&node != &tree && pathCounts[node["path"].get<std::string>()] != 1) continue;
     if (shown++ % 3 != 0) continue;  // a third of them keeps the test quick
     json members = node;
     members.erase("children");

@@ -22,29 +22,35 @@ class TextTreeTest : public BrowserTest {
 TEST_F(TextTreeTest, TinyRegistryIsDrawnLikeIoreg) {
   EXPECT_EQ(Tree({}),
             "+-o Root  <class IORegistryEntry>\n"
-            "  +-o A  <class TinyBus>\n"
-            "  | +-o A1  <class TinyDevice>\n"
-            "  | +-o A2  <class TinyDevice>\n"
-            "  +-o B  <class TinyBus>\n"
-            "  | +-o B1  <class TinyDiskDriver>\n"
-            "  +-o (nil)  <class TinyDevice>\n"
-            "  +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
+            "  +-o Tiny1,1  <class IOPlatformExpertDevice>\n"
+            "    +-o A  <class TinyBus>\n"
+            "    | +-o A1  <class TinyDevice>\n"
+            "    | +-o A2  <class TinyDevice>\n"
+            "    +-o B  <class TinyBus>\n"
+            "    | +-o B1  <class TinyDiskDriver>\n"
+            "    +-o (nil)  <class TinyDevice>\n"
+            "    +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
 }
 
 TEST_F(TextTreeTest, DepthLimitsTheLevelsBelowTheRoot) {
   EXPECT_EQ(Tree({"--depth", "0"}), "+-o Root  <class IORegistryEntry>\n");
   EXPECT_EQ(Tree({"--depth", "1"}),
             "+-o Root  <class IORegistryEntry>\n"
-            "  +-o A  <class TinyBus>\n"
-            "  +-o B  <class TinyBus>\n"
-            "  +-o (nil)  <class TinyDevice>\n"
-            "  +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
+            "  +-o Tiny1,1  <class IOPlatformExpertDevice>\n");
+  EXPECT_EQ(Tree({"--depth", "2"}),
+            "+-o Root  <class IORegistryEntry>\n"
+            "  +-o Tiny1,1  <class IOPlatformExpertDevice>\n"
+            "    +-o A  <class TinyBus>\n"
+            "    +-o B  <class TinyBus>\n"
+            "    +-o (nil)  <class TinyDevice>\n"
+            "    +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
 }
 
 TEST_F(TextTreeTest, OtherPlaneShowsItsOwnNames) {
   EXPECT_EQ(Tree({"--plane", "IODeviceTree"}),
             "+-o Root  <class IORegistryEntry>\n"
-            "  +-o Disk Q  <class TinyDevice>\n");
+            "  +-o /  <class IOPlatformExpertDevice>\n"
+            "    +-o Disk Q  <class TinyDevice>\n");
 }
 
 // The plane drawn from the model: each entry's line below the guides of its ancestors.

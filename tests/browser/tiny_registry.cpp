@@ -8,15 +8,19 @@ namespace kzr::browser_test {
 snapshot::RegistryModel MakeTinyRegistry() {
   gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"TinyBus", "IOService"},
                               {"TinyDevice", "IOService"}, {"TinyBlockDriver", "IOService"},
-                              {"TinyDiskDriver", "TinyBlockDriver"}});
-  const auto a = builder.Add(builder.Root(), "TinyBus", "A", "1");
+                              {"TinyDiskDriver", "TinyBlockDriver"}, {"IOPlatformExpertDevice", "IOService"}});
+  // The platform, as on a Mac: the root's first child, the one every path of a plane starts below.
+  const auto platform = builder.Add(builder.Root(), "IOPlatformExpertDevice", "Tiny1,1");
+  builder.Attach(builder.Root(), platform, "IODeviceTree");
+  builder.Rename(platform, "IODeviceTree", "/");
+  const auto a = builder.Add(platform, "TinyBus", "A", "1");
   builder.Add(a, "TinyDevice", "A1");
   builder.Add(a, "TinyDevice", "A2", "2");
-  const auto b = builder.Add(builder.Root(), "TinyBus", "B");
+  const auto b = builder.Add(platform, "TinyBus", "B");
   builder.SetCounts(builder.Add(b, "TinyDiskDriver", "B1"), 4, 1);
-  builder.Add(builder.Root(), "TinyDevice", "");
-  const auto disk = builder.Add(builder.Root(), "TinyDevice", "Disk \"Q\" \\ \xCE\xA9");
-  builder.Attach(builder.Root(), disk, "IODeviceTree");
+  builder.Add(platform, "TinyDevice", "");
+  const auto disk = builder.Add(platform, "TinyDevice", "Disk \"Q\" \\ \xCE\xA9");
+  builder.Attach(platform, disk, "IODeviceTree");
   builder.Rename(disk, "IODeviceTree", "Disk Q");
   return builder.Finish();
 }

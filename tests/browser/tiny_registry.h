@@ -1,15 +1,16 @@
 // A registry small enough to draw by hand, for the tests of drawing, paths and matching:
 //
 //   Root                       IORegistryEntry
-//     A@1                      TinyBus
-//       A1                     TinyDevice
-//       A2@2                   TinyDevice
-//     B                        TinyBus
-//       B1                     TinyDiskDriver (a TinyBlockDriver), busy 1
-//     (no name)                TinyDevice
-//     Disk "Q" \ Ω             TinyDevice, named "Disk Q" in IODeviceTree
+//     Tiny1,1                  IOPlatformExpertDevice (path "IOService:/")
+//       A@1                    TinyBus
+//         A1                   TinyDevice
+//         A2@2                 TinyDevice
+//       B                      TinyBus
+//         B1                   TinyDiskDriver (a TinyBlockDriver), busy 1
+//       (no name)              TinyDevice
+//       Disk "Q" \ Ω           TinyDevice, named "Disk Q" in IODeviceTree
 //
-// In IODeviceTree the root has the one child "Disk Q".
+// In IODeviceTree the root has the platform, named "/", whose one child is "Disk Q".
 #ifndef KZR_TESTS_BROWSER_TINY_REGISTRY_H
 #define KZR_TESTS_BROWSER_TINY_REGISTRY_H
 

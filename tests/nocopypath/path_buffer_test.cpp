@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api/host.h"
+#include "platform/iokit_path_form.h"
 #include "support/balanced_books.h"
 
 namespace {
@@ -15,24 +16,28 @@ namespace {
 using kzr::host::Host;
 using kzr::host::Value;
 
-constexpr const char* kRootPath = "IOService:/";
+constexpr const char* kPlatform = "SampleBook1,1";
 
-// A registry whose root has one child in "IOService" with a path of GetParam() characters.
+// A registry whose platform (the root's child, "IOService:/") has one child in "IOService" with a
+// path of GetParam() characters.
 class PathBufferTest : public kzr::BalancedBooksTest, public testing::WithParamInterface<size_t> {
  protected:
   void SetUp() override {
     kzr::iokit::ResetRegistry();
-    std::string name(GetParam() - std::string(kRootPath).size(), 'n');
-    kzr::iokit::AttachChild(kzr::iokit::RootEntry(), kzr::iokit::AddEntry("IOService", name.c_str()), "IOService");
-    expected_ = kRootPath + name;
+    const kzr::iokit::EntryRef platform = kzr::iokit::AddEntry("IOPlatformExpertDevice", kPlatform);
+    kzr::iokit::AttachChild(kzr::iokit::RootEntry(), platform, "IOService");
+    std::string name(GetParam() - kzr::iokit::testing::PathAlong("IOService", {}, false).size(), 'n');
+    kzr::iokit::AttachChild(platform, kzr::iokit::AddEntry("IOService", name.c_str()), "IOService");
+    expected_ = kzr::iokit::testing::PathAlong("IOService", {kPlatform, name}, true);
     kzr::BalancedBooksTest::SetUp();
   }
 
-  // The Path of the root's first child.
+  // The Path of the platform's child.
   std::optional<std::string> ChildPath() {
     Host host;
     Value root = host.CallModule("IORegistryKZR", "ServiceRoot");
-    Value child = host.CallMethod(root.object(), "Child", {Value::Integer(0)});
+    Value platform = host.CallMethod(root.object(), "Child", {Value::Integer(0)});
+    Value child = host.CallMethod(platform.object(), "Child", {Value::Integer(0)});
     Value path = host.GetProperty(child.object(), "Path");
     if (path.IsNil()) return std::nullopt;
     return path.text();
@@ -45,6 +50,7 @@ class PathBufferTest : public kzr::BalancedBooksTest, public testing::WithParamI
 // any path when the call fails.
 TEST_P(PathBufferTest, ThePathFitsTheBufferOrIsNil) {
   ASSERT_EQ(&IORegistryEntryCopyPath, nullptr);
+  ASSERT_EQ(expected_.size(), GetParam());
   std::optional<std::string> path = ChildPath();
   if (GetParam() <= 511) {
     EXPECT_EQ(path, expected_);

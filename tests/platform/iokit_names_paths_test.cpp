@@ -1,9 +1,12 @@
 // Names and paths of entries per plane: the plane's name or the default name, paths along first
-// parents with locations, entries not attached in a plane, unknown planes, the 127-byte name cut
-// and the 512-byte path bound, and IORegistryEntryCopyPath's unbounded paths.
+// parents with locations below the root's first child (the plane's "/"), entries not attached in a
+// plane, unknown planes, the 127-byte name cut and the 512-byte path bound, and
+// IORegistryEntryCopyPath's unbounded paths.
 #include <string>
+#include <vector>
 
 #include "iokit_books.h"
+#include "iokit_path_form.h"
 #include "iokit_sample_registry.h"
 
 namespace kzr::iokit::testing {
@@ -48,18 +51,17 @@ class NamesAndPathsTest : public IOKitTest {
     return text;
   }
 
-  // A chain of entries below the root in IOService whose names make a path of `length` bytes.
-  static EntryRef EntryWithPathLength(size_t length) {
-    const size_t prefix = std::string("IOService:/").size();
-    EntryRef parent = RootEntry();
-    size_t written = prefix;
-    while (written < length) {
-      size_t component = std::min<size_t>(100, length - written - (written > prefix ? 1 : 0));
-      if (written > prefix) ++written;
-      EntryRef child = AddEntry("IOService", std::string(component, 'n').c_str());
+  // The end of a chain of entries below the platform (the plane's "/") in IOService whose names
+  // make a path of `length` bytes; `path` gets that path.
+  EntryRef EntryWithPathLength(size_t length, std::string* path) {
+    std::vector<std::string> route = {"AppleACPIPlatformExpert"};
+    EntryRef parent = sample.platform;
+    for (*path = PathAlong("IOService", route, true); path->size() < length; *path = PathAlong("IOService", route, true)) {
+      const size_t separator = route.size() > 1 ? 1 : 0;
+      route.push_back(std::string(std::min<size_t>(100, length - path->size() - separator), 'n'));
+      EntryRef child = AddEntry("IOService", route.back().c_str());
       AttachChild(parent, child, "IOService");
       parent = child;
-      written += component;
     }
     return parent;
   }
@@ -88,10 +90,12 @@ TEST_F(NamesAndPathsTest, PathsFollowFirstParentsWithLocations) {
       {sample.root, "IOService", "IOService:/"},
       {sample.root, "IODeviceTree", "IODeviceTree:/"},
       {sample.root, "IOUSB", "IOUSB:/"},
-      {sample.platform, "IOService", "IOService:/AppleACPIPlatformExpert"},
-      {sample.gfx, "IOService", "IOService:/AppleACPIPlatformExpert/PCI0@0/GFX0@2"},
-      {sample.intel, "IOService", "IOService:/AppleACPIPlatformExpert/PCI0@0/GFX0@2/IntelAccelerator"},
-      {sample.gfx, "IODeviceTree", "IODeviceTree:/pci@0/display@2"},
+      {sample.platform, "IOService", "IOService:/"},
+      {sample.pci, "IOService", "IOService:/PCI0@0"},
+      {sample.gfx, "IOService", "IOService:/PCI0@0/GFX0@2"},
+      {sample.intel, "IOService", "IOService:/PCI0@0/GFX0@2/IntelAccelerator"},
+      {sample.pci, "IODeviceTree", "IODeviceTree:/"},
+      {sample.gfx, "IODeviceTree", "IODeviceTree:/display@2"},
       {sample.chosen, "IODeviceTree", "IODeviceTree:/chosen"},
   };
   for (const auto& c : cases) {
@@ -130,11 +134,13 @@ TEST_F(NamesAndPathsTest, LongNamesAndClassNamesAreCutTo127Bytes) {
 
 TEST_F(NamesAndPathsTest, PathMustFitIn512BytesWithItsZero) {
   for (size_t length : {size_t(510), size_t(511), size_t(512), size_t(700)}) {
-    EntryRef entry = EntryWithPathLength(length);
+    std::string expected;
+    EntryRef entry = EntryWithPathLength(length, &expected);
+    ASSERT_EQ(expected.size(), length);
     std::string copied = CopiedPathIn(entry, "IOService");
-    EXPECT_EQ(copied.size(), length);
+    EXPECT_EQ(copied, expected);
     if (length <= 511) {
-      EXPECT_EQ(PathIn(entry, "IOService"), copied);
+      EXPECT_EQ(PathIn(entry, "IOService"), expected);
     } else {
       EXPECT_EQ(PathIn(entry, "IOService"), Error(kIOReturnBadArgument)) << length;
     }
@@ -150,12 +156,14 @@ TEST_F(NamesAndPathsTest, PlaneNamesNeedNotEndWithinTheirBuffer) {
 
 TEST_F(NamesAndPathsTest, PlanesASnapshotBringsAreRegistered) {
   EntryRef device = AddEntry("IOService", "device");
-  AttachChild(RootEntry(), device, "IOACPIPlane");
+  AttachChild(RootEntry(), sample.platform, "IOACPIPlane");
+  AttachChild(sample.platform, device, "IOACPIPlane");
   SetLocationInPlane(device, "IOACPIPlane", "1f");
   std::vector<std::string> planes = PlaneNames();
   std::vector<std::string> expected = {"IOService", "IODeviceTree", "IOPower", "IOUSB", "IOFireWire", "IOAudio",
                                        "IOACPIPlane"};
   EXPECT_EQ(planes, expected);
+  EXPECT_EQ(PathIn(sample.platform, "IOACPIPlane"), "IOACPIPlane:/");
   EXPECT_EQ(PathIn(device, "IOACPIPlane"), "IOACPIPlane:/device@1f");
 }
 

@@ -5,8 +5,10 @@
 //                                             /PCI0@0/XHC1@14/IntelAccelerator  (second parent)
 //   IODeviceTree: Root/pci@0/display@2, and Root/chosen
 //
-// plus "Orphan", an accelerator attached nowhere. The classes: every *Accelerator is an
-// IOAccelerator, the bridge an IOPCIBridge, and all of them IOService.
+// plus "Orphan", an accelerator attached nowhere. The root's first child in a plane is that
+// plane's "/" in paths: the platform in IOService, pci in IODeviceTree (chosen, the root's second
+// child there, keeps its own component). The classes: every *Accelerator is an IOAccelerator,
+// the bridge an IOPCIBridge, and all of them IOService.
 #ifndef KZR_TESTS_PLATFORM_IOKIT_SAMPLE_REGISTRY_H
 #define KZR_TESTS_PLATFORM_IOKIT_SAMPLE_REGISTRY_H
 

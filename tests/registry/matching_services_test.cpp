@@ -20,7 +20,7 @@ TEST_F(MatchingServicesTest, SeveralMatchesGiveANodeEachInTheServicePlane) {
   ASSERT_TRUE(devices.has_value());
   EXPECT_EQ(Names(host, *devices), (Strings{"USB1", "GFX0", "SATA"}));
   ASSERT_EQ(devices->size(), 3u);
-  EXPECT_EQ(StringProperty(host, (*devices)[1], "Path"), "IOService:/AppleACPIPlatformExpert/PCI0@0/GFX0@2");
+  EXPECT_EQ(StringProperty(host, (*devices)[1], "Path"), "IOService:/PCI0@0/GFX0@2");
   EXPECT_EQ(Names(host, Children(host, (*devices)[1])), Strings{"Display"});
 }
 

@@ -2,6 +2,7 @@
 // 511 characters of a path buffer, and the path buffer when the copy gives nothing.
 #include <gtest/gtest.h>
 
+#include "platform/iokit_path_form.h"
 #include "registry/registry_test.h"
 
 namespace registry_test {
@@ -9,19 +10,18 @@ namespace {
 
 using NodePathTest = RegistryTest;
 
-// Hangs a chain of `depth` entries with 60-character names under the root in "IOService";
-// returns the path of the last one.
+// Hangs a chain of `depth` entries with 60-character names under the root in "IOService", after
+// the platform (so the chain's first entry keeps its component); returns the path of the last one.
 std::string AddLongChain(int depth) {
-  std::string path = "IOService:";
+  std::vector<std::string> route;
   kzr::iokit::EntryRef parent = kzr::iokit::RootEntry();
   for (int level = 0; level < depth; ++level) {
-    std::string name = "Level" + std::to_string(level) + std::string(54, 'x');
-    kzr::iokit::EntryRef entry = kzr::iokit::AddEntry("IOService", name.c_str());
+    route.push_back("Level" + std::to_string(level) + std::string(54, 'x'));
+    kzr::iokit::EntryRef entry = kzr::iokit::AddEntry("IOService", route.back().c_str());
     kzr::iokit::AttachChild(parent, entry, "IOService");
-    path += "/" + name;
     parent = entry;
   }
-  return path;
+  return kzr::iokit::testing::PathAlong("IOService", route, false);
 }
 
 // The node at the end of the first-child chain below the second child of the service root.

@@ -33,9 +33,8 @@ TEST_F(NodeWalkTest, ServicePlaneNamesClassesAndPathsInRegistryOrder) {
   ASSERT_TRUE(pci);
   std::vector<ObjectRef> devices = Children(host, pci);
   EXPECT_EQ(Names(host, devices), (Strings{"USB1", "GFX0", "SATA"}));
-  EXPECT_EQ(Paths(host, devices), (Strings{"IOService:/AppleACPIPlatformExpert/PCI0@0/USB1@1d",
-                                           "IOService:/AppleACPIPlatformExpert/PCI0@0/GFX0@2",
-                                           "IOService:/AppleACPIPlatformExpert/PCI0@0/SATA@1f,2"}));
+  EXPECT_EQ(Paths(host, devices),
+            (Strings{"IOService:/PCI0@0/USB1@1d", "IOService:/PCI0@0/GFX0@2", "IOService:/PCI0@0/SATA@1f,2"}));
   Strings classes;
   for (const ObjectRef& device : devices) classes.push_back(StringProperty(host, device, "IOClass").value_or("<nil>"));
   EXPECT_EQ(classes, (Strings{"AppleUSBEHCI", "IOPCIDevice", "IOPCIDevice"}));
@@ -48,14 +47,16 @@ TEST_F(NodeWalkTest, ChildrenOfTheDeviceRootSeeTheDeviceTreePlane) {
   ObjectRef root = ModuleNode(host, "DeviceRoot");
   ASSERT_TRUE(root);
   EXPECT_EQ(StringProperty(host, root, "Path"), "IODeviceTree:/");
-  EXPECT_EQ(Names(host, Children(host, root)), (Strings{"device-tree"}));
+  std::vector<ObjectRef> top = Children(host, root);
+  EXPECT_EQ(Names(host, top), (Strings{"/"}));
+  EXPECT_EQ(Paths(host, top), (Strings{"IODeviceTree:/"}));
   ObjectRef pci = Descend(host, root, {0, 0});
   ASSERT_TRUE(pci);
   EXPECT_EQ(StringProperty(host, pci, "Name"), "pci");
+  EXPECT_EQ(StringProperty(host, pci, "Path"), "IODeviceTree:/pci@0");
   std::vector<ObjectRef> devices = Children(host, pci);
   EXPECT_EQ(Names(host, devices), (Strings{"usb", "display"}));
-  EXPECT_EQ(Paths(host, devices), (Strings{"IODeviceTree:/device-tree/pci@0/usb@1D",
-                                           "IODeviceTree:/device-tree/pci@0/display@2"}));
+  EXPECT_EQ(Paths(host, devices), (Strings{"IODeviceTree:/pci@0/usb@1D", "IODeviceTree:/pci@0/display@2"}));
   EXPECT_EQ(StringProperty(host, devices[1], "IOClass"), "IOPCIDevice");
 }
 
@@ -68,8 +69,7 @@ TEST_F(NodeWalkTest, ParentsInTheOrderTheyWereAttached) {
   ASSERT_TRUE(parents.has_value());
   EXPECT_EQ(Names(host, *parents), (Strings{"GFX0", "SATA"}));
   EXPECT_EQ(IntegerProperty(host, display, "ParentCount"), 2);
-  EXPECT_EQ(Paths(host, *parents), (Strings{"IOService:/AppleACPIPlatformExpert/PCI0@0/GFX0@2",
-                                            "IOService:/AppleACPIPlatformExpert/PCI0@0/SATA@1f,2"}));
+  EXPECT_EQ(Paths(host, *parents), (Strings{"IOService:/PCI0@0/GFX0@2", "IOService:/PCI0@0/SATA@1f,2"}));
 }
 
 TEST_F(NodeWalkTest, LeafHasAnEmptyListAndCountZero) {

@@ -45,7 +45,7 @@ SmallRegistry::SmallRegistry() {
   display = AddServiceChild(gfx, "IODisplayConnect", "Display", nullptr);
   AttachChild(sata, display, kService);
 
-  ShowInDeviceTree(root, platform, "device-tree", nullptr);
+  ShowInDeviceTree(root, platform, "/", nullptr);
   ShowInDeviceTree(platform, pci, "pci", "0");
   ShowInDeviceTree(pci, usb, "usb", "1D");
   ShowInDeviceTree(pci, gfx, "display", "2");

@@ -82,8 +82,8 @@ TEST_F(SharedIoregPlistTest, SubtreeOfTheSerialAdapterHangsFromTheRoot) {
   ASSERT_FALSE(snapshot::LoadSnapshots({{RegistryDumpsFolder() + "/usb-serial-ioreg-a.plist", ""}}).has_value());
   const std::vector<WalkedEntry> expected = {
       {0, "Root", "IORegistryEntry", "IOService:/", 1},
-      {1, "AppleUSBSLCOM", "IOUserSerial", "IOService:/AppleUSBSLCOM", 1},
-      {2, "IOSerialBSDClient", "IOSerialBSDClient", "IOService:/AppleUSBSLCOM/IOSerialBSDClient", 0}};
+      {1, "AppleUSBSLCOM", "IOUserSerial", "IOService:/", 1},
+      {2, "IOSerialBSDClient", "IOSerialBSDClient", "IOService:/IOSerialBSDClient", 0}};
   EXPECT_EQ(WalkRegistry("IOService"), expected);
   EXPECT_EQ(kzr::iokit::EntryId(kzr::iokit::FindEntry(4295056527ull)), 4295056527ull);
 }

@@ -5,6 +5,8 @@
 #include <IOKit/IOKitLib.h>
 #include <IOKitStandIn.h>
 
+#include "platform/iokit_path_form.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,22 +66,30 @@ void WalkEntry(io_registry_entry_t entry, const char* plane, int depth, bool sol
   });
 }
 
+// What the model's walk of one plane keeps while it descends.
+struct ModelWalk {
+  const snapshot::RegistryModel& model;
+  snapshot::PlaneIndex plane;
+  std::vector<size_t> parentCounts;
+  std::vector<std::string> route;  // the path components from the root's child down
+  bool belowFirstChild = false;    // the route starts at the root's first child in the plane
+  std::vector<WalkedEntry> out;
+};
+
 // The model's walk, with the path built along the route taken.
-void WalkModelEntry(const snapshot::RegistryModel& model, snapshot::EntryIndex entry, snapshot::PlaneIndex plane,
-                    const std::vector<size_t>& parentCounts, int depth, bool soleRoute, const std::string& parentPath,
-                    std::vector<WalkedEntry>& out) {
-  const snapshot::PlanePlace* place = model.FindPlace(entry, plane);
-  std::string component = model.NameInPlane(entry, plane);
-  if (place && !place->location.empty()) component += "@" + place->location;
-  const std::string path = depth == 0 ? model.planes[plane] + ":/" : parentPath + (depth == 1 ? "" : "/") + component;
-  const size_t childCount = place ? place->children.size() : 0;
-  soleRoute = soleRoute && parentCounts[entry] <= 1;
-  out.push_back(WalkedEntry{depth, AsNameBuffer(model.NameInPlane(entry, plane)), AsNameBuffer(model.ClassOf(entry)),
-                            soleRoute ? path : LastComponent(path), childCount});
-  if (!place) return;
-  for (snapshot::EntryIndex child : place->children) {
-    WalkModelEntry(model, child, plane, parentCounts, depth + 1, soleRoute, path, out);
+void WalkModelEntry(ModelWalk& walk, snapshot::EntryIndex entry, int depth, bool soleRoute) {
+  const snapshot::RegistryModel& model = walk.model;
+  const snapshot::PlanePlace* place = model.FindPlace(entry, walk.plane);
+  if (depth > 0) walk.route.push_back(iokit::testing::PathComponent(model.NameInPlane(entry, walk.plane), place ? place->location : ""));
+  const std::string path = iokit::testing::PathAlong(model.planes[walk.plane], walk.route, walk.belowFirstChild);
+  soleRoute = soleRoute && walk.parentCounts[entry] <= 1;
+  walk.out.push_back(WalkedEntry{depth, AsNameBuffer(model.NameInPlane(entry, walk.plane)), AsNameBuffer(model.ClassOf(entry)),
+                                 soleRoute ? path : LastComponent(path), place ? place->children.size() : 0});
+  for (size_t i = 0; place && i < place->children.size(); ++i) {
+    if (depth == 0) walk.belowFirstChild = i == 0;
+    WalkModelEntry(walk, place->children[i], depth + 1, soleRoute);
   }
+  if (depth > 0) walk.route.pop_back();
 }
 
 }  // namespace
@@ -102,15 +112,15 @@ std::vector<WalkedEntry> WalkModel(const snapshot::RegistryModel& model, const s
   std::vector<WalkedEntry> out;
   const auto found = std::find(model.planes.begin(), model.planes.end(), plane);
   if (model.entries.empty() || found == model.planes.end()) return out;
-  const auto index = static_cast<snapshot::PlaneIndex>(found - model.planes.begin());
-  std::vector<size_t> parentCounts(model.entries.size());
+  ModelWalk walk{model, static_cast<snapshot::PlaneIndex>(found - model.planes.begin()),
+                 std::vector<size_t>(model.entries.size()), {}, false, {}};
   for (snapshot::EntryIndex i = 0; i < model.entries.size(); ++i) {
-    if (const snapshot::PlanePlace* place = model.FindPlace(i, index)) {
-      for (snapshot::EntryIndex child : place->children) ++parentCounts[child];
+    if (const snapshot::PlanePlace* place = model.FindPlace(i, walk.plane)) {
+      for (snapshot::EntryIndex child : place->children) ++walk.parentCounts[child];
     }
   }
-  WalkModelEntry(model, model.root, index, parentCounts, 0, true, "", out);
-  return out;
+  WalkModelEntry(walk, model.root, 0, true);
+  return std::move(walk.out);
 }
 
 size_t CountEntriesInPlane(const std::string& plane) {

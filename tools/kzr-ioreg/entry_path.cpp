@@ -32,6 +32,21 @@ host::ObjectRef FindChild(RegistryReader& reader, host::ObjectRef parent, const 
   return host::ObjectRef();
 }
 
+// Returns the entry that a path's first component names, owned by the caller, or nil; releases
+// `root`. A plane's paths start below the root's first child, so its children come first, then the
+// root's other children, which keep their own component.
+host::ObjectRef FindBelowRoot(RegistryReader& reader, host::ObjectRef root, const std::string& component) {
+  NodeCursor children(reader.host(), reader.Children(root));
+  root.reset();
+  if (children.Done()) return host::ObjectRef();
+  if (host::ObjectRef found = FindChild(reader, children.Next(), component)) return found;
+  while (!children.Done()) {
+    host::ObjectRef child = children.Next();
+    if (child && Names(reader, child, component)) return child;
+  }
+  return host::ObjectRef();
+}
+
 }  // namespace
 
 EntryPath ParseEntryPath(const std::string& path) {
@@ -54,9 +69,10 @@ host::ObjectRef FindEntry(RegistryReader& reader, const EntryPath& path, std::st
   host::ObjectRef node = reader.PlaneRoot(path.plane);
   std::string walked = path.plane + ":";
   if (!node) *missing = "the root of " + walked;
-  for (const std::string& component : path.components) {
+  for (size_t i = 0; i < path.components.size(); ++i) {
+    const std::string& component = path.components[i];
     if (!node) break;
-    node = FindChild(reader, std::move(node), component);
+    node = i == 0 ? FindBelowRoot(reader, std::move(node), component) : FindChild(reader, std::move(node), component);
     walked += "/" + component;
     if (!node) *missing = walked;
   }

@@ -13,8 +13,11 @@
 // - Plane names: a null, empty or unregistered plane gives the default name in
 //   IORegistryEntryGetNameInPlane and kIOReturnBadArgument (NULL) in the path and iterator calls.
 //   An entry without links in a registered plane has valid empty child and parent iterators there.
-// - Paths follow first parents; an entry whose first-parent chain does not reach the root is not
-//   attached: kIOReturnNotAttached, or NULL from IORegistryEntryCopyPath.
+// - Paths follow first parents and start below the root's first child in the plane, which is the
+//   plane's "/": the root and that child both have the path "IOService:/", a child of that child
+//   "IOService:/AppleACPIPlatformExpert"; other children of the root keep their component (a
+//   second USB root hub: "IOUSB:/Root Hub@1d000000"). An entry whose first-parent chain does not
+//   reach the root is not attached: kIOReturnNotAttached, or NULL from IORegistryEntryCopyPath.
 // - Matching reads "IOProviderClass" only, never matches the root, and gives a valid empty
 //   iterator when nothing matches; only kIOMasterPortDefault (0) is accepted as port.
 // - IOObjectGetClass of an iterator is "IOUserIterator"; IOObjectGetRetainCount of an iterator is

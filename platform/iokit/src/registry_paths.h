@@ -1,6 +1,6 @@
-// Registry paths as I/O Kit writes them: "IOService:/" for the root, then one component per
-// entry down from the root along each entry's first parent in the plane, each the entry's name
-// there with "@location" when it has a location there.
+// Registry paths as I/O Kit writes them: "IOService:/" for the root and for its first child in
+// the plane, then one component per entry down from there along each entry's first parent in the
+// plane, each the entry's name there with "@location" when it has a location there.
 #ifndef KZR_IOKIT_REGISTRY_PATHS_H
 #define KZR_IOKIT_REGISTRY_PATHS_H
 

@@ -64,6 +64,8 @@ IOKIT_EXPORT kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t 
                                                             io_iterator_t* iterator);
 IOKIT_EXPORT kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_name_t plane,
                                                          io_name_t name);
+/* Paths read "IOService:/AppleACPIPlatformExpert/PCI0@0": the plane, then the entries below the
+ * root's first child in the plane, which (like the root) is "IOService:/" itself. */
 IOKIT_EXPORT kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t plane,
                                                   io_string_t path);
 IOKIT_EXPORT CFStringRef IORegistryEntryCopyPath(io_registry_entry_t entry, const io_name_t plane) IOKIT_WEAK_IMPORT;
