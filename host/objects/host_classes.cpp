@@ -5,11 +5,11 @@
 
 namespace kzr::host {
 
-std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassSpec& spec,
+std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
                                         std::initializer_list<HostPropertySpec> properties) {
   auto members = std::make_shared<RegisteredClass>();
-  members->name = spec.name;
-  members->dataSize = spec.dataSize;
+  members->name = description.name;
+  members->dataSize = description.dataSize;
   for (const HostPropertySpec& property : properties) {
     RegisteredProperty entry;
     entry.name = property.name;
@@ -19,9 +19,10 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassSpec& s
     entry.parameter = property.offset;
     members->properties.push_back(entry);
   }
-  auto hostClass = std::make_shared<HostClass>(
-      HostClass{spec.name, spec.kind, spec.dataSize, spec.constructor, spec.destructor, std::move(members)});
-  state.classes[spec.name] = hostClass;
+  auto hostClass = std::make_shared<HostClass>(HostClass{description.name, description.kind,
+                                                         description.dataSize, description.constructor,
+                                                         description.destructor, std::move(members)});
+  state.classes[description.name] = hostClass;
   return hostClass;
 }
 

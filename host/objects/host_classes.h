@@ -19,7 +19,7 @@ struct HostPropertySpec {
   uint32_t offset;   // in the instance data
 };
 
-struct HostClassSpec {
+struct HostClassDescription {
   const char* name;
   ClassKind kind;
   uint32_t dataSize;
@@ -28,7 +28,7 @@ struct HostClassSpec {
 };
 
 // Adds the class to `state`, replacing one of the same name.
-std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassSpec& spec,
+std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
                                         std::initializer_list<HostPropertySpec> properties = {});
 
 }  // namespace kzr::host

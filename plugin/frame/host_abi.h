@@ -166,7 +166,7 @@ typedef REALstring (*REALConvertStringProc)(REALstring string, uint32_t encoding
 typedef uint32_t (*REALGetStringEncodingProc)(REALstring string);
 typedef uint8_t (*PluginGetStringDataProc)(REALstring string, uint32_t encoding, REALstringData* out);
 typedef void (*PluginDisposeStringDataProc)(REALstringData* data);
-typedef REALobject (*FolderItemFromFSSpecProc)(const void* spec);
+typedef REALobject (*FolderItemFromFSSpecProc)(const void* fileSpecification);
 typedef REALobject (*REALFolderItemFromParentFSRefProc)(const void* parentRef, const void* name);
 }
 

@@ -157,7 +157,7 @@ bool REALGetStringData(REALstring string, uint32_t encoding, REALstringData* out
 
 void REALDisposeStringData(REALstringData* data) { CallIfPresent(disposeStringData, data); }
 
-REALobject REALFolderItemFromFSSpec(const void* spec) { return CallOr(folderItemFromFSSpec, spec); }
+REALobject REALFolderItemFromFSSpec(const void* fileSpecification) { return CallOr(folderItemFromFSSpec, fileSpecification); }
 
 REALobject REALFolderItemFromParentFSRef(const void* parent, const void* name) {
   return CallOr(folderItemFromParentFSRef, parent, name);

@@ -56,7 +56,7 @@ bool REALGetStringData(REALstring string, uint32_t encoding, REALstringData* out
 void REALDisposeStringData(REALstringData* data);
 
 // Folder items.
-REALobject REALFolderItemFromFSSpec(const void* spec);
+REALobject REALFolderItemFromFSSpec(const void* fileSpecification);
 REALobject REALFolderItemFromParentFSRef(const void* parent, const void* name);
 
 #endif
