@@ -110,10 +110,14 @@ uint64_t BinaryPlist::ReadCount(uint8_t low, size_t& cursor) const {
   return count;
 }
 
+uint64_t BinaryPlist::TableEntry(ObjectRef ref) const {
+  return ReadUnsigned(offsetTable_ + static_cast<size_t>(ref) * offsetSize_, offsetSize_);
+}
+
 size_t BinaryPlist::ObjectOffset(ObjectRef ref) const {
   if (ref >= objectCount_) Damaged("object reference " + std::to_string(ref) + " out of range");
-  const uint64_t offset = ReadUnsigned(offsetTable_ + static_cast<size_t>(ref) * offsetSize_, offsetSize_);
-  if (offset < kMagic.size() || offset >= offsetTable_) Damaged("object offset out of range");
+  const uint64_t offset = TableEntry(ref);
+  if (!InObjectArea(offset)) Damaged("object offset out of range");
   return static_cast<size_t>(offset);
 }
 
@@ -151,20 +155,30 @@ void BinaryPlist::CheckApart(size_t first, size_t next) const {
   if (next <= first || EndOfObjectAt(first) > next) Damaged("two objects overlap at byte " + std::to_string(next));
 }
 
-// Sorted by offset, each object must end at or before the next one starts. Writers store the
-// objects in table order, which needs no copy of the table; any other order is sorted first.
-void BinaryPlist::CheckObjectsApart() const {
-  size_t previous = ObjectOffset(0);
-  bool inTableOrder = true;
-  for (ObjectRef ref = 1; ref < objectCount_ && inTableOrder; ++ref) {
-    const size_t next = ObjectOffset(ref);
-    inTableOrder = next >= previous;
-    if (inTableOrder) CheckApart(previous, next);
-    previous = next;
+bool BinaryPlist::InObjectArea(uint64_t offset) const { return offset >= kMagic.size() && offset < offsetTable_; }
+
+// Checks neighbours in table order, the order writers store the objects in; false as soon as
+// the table is in another order.
+bool BinaryPlist::CheckApartInTableOrder() const {
+  size_t previous = 0;
+  for (ObjectRef ref = 0; ref < objectCount_; ++ref) {
+    const uint64_t offset = TableEntry(ref);
+    if (!InObjectArea(offset)) continue;
+    if (previous != 0 && offset < previous) return false;
+    if (previous != 0) CheckApart(previous, static_cast<size_t>(offset));
+    previous = static_cast<size_t>(offset);
   }
-  if (inTableOrder) return;
-  std::vector<size_t> offsets(static_cast<size_t>(objectCount_));
-  for (ObjectRef ref = 0; ref < objectCount_; ++ref) offsets[static_cast<size_t>(ref)] = ObjectOffset(ref);
+  return true;
+}
+
+// Sorted by offset, each object must end at or before the next one starts. Offsets outside the
+// object area are left to ObjectOffset, which refuses them when they are read.
+void BinaryPlist::CheckObjectsApart() const {
+  if (CheckApartInTableOrder()) return;
+  std::vector<size_t> offsets;
+  for (ObjectRef ref = 0; ref < objectCount_; ++ref) {
+    if (InObjectArea(TableEntry(ref))) offsets.push_back(static_cast<size_t>(TableEntry(ref)));
+  }
   std::sort(offsets.begin(), offsets.end());
   for (size_t i = 0; i + 1 < offsets.size(); ++i) CheckApart(offsets[i], offsets[i + 1]);
 }

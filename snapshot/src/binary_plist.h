@@ -59,10 +59,13 @@ class BinaryPlist {
   uint64_t ReadUnsigned(size_t offset, unsigned width) const;
   // A big-endian unsigned value of `width` bytes (up to 16), refused unless it fits in 64 bits.
   uint64_t ReadUnsigned64(size_t offset, unsigned width, const char* what) const;
+  uint64_t TableEntry(ObjectRef ref) const;
   size_t ObjectOffset(ObjectRef ref) const;
   BinaryObject ObjectAt(size_t offset) const;
   size_t EndOfObjectAt(size_t offset) const;
   void CheckApart(size_t first, size_t next) const;
+  bool InObjectArea(uint64_t offset) const;
+  bool CheckApartInTableOrder() const;
   void CheckObjectsApart() const;
   uint64_t ReadCount(uint8_t low, size_t& cursor) const;
   void CheckPayload(size_t start, uint64_t bytes) const;

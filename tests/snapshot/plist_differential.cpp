@@ -18,7 +18,9 @@ namespace {
 using snapshot::PropertyValue;
 
 constexpr const char* kReaderBounds[] = {"nested more than", "expand to too many values"};
-constexpr const char* kFormatRefusals[] = {"two objects overlap", "does not fit in 64 bits", "bad trailer"};
+constexpr const char* kFormatRefusals[] = {"two objects overlap",  "object offset out of range", "offset table outside the file",
+                                           "bad object count",     "top object out of range",    "does not fit in 64 bits",
+                                           "bad trailer"};
 
 template <size_t N>
 bool Mentions(const std::string& message, const char* const (&phrases)[N]) {
@@ -43,14 +45,16 @@ uint64_t BigEndian(std::string_view bytes, size_t at, size_t width) {
   return value;
 }
 
-// Whether an object of the (well-formed) list is UTF-8 text or an ordered set.
+// Whether an object of a list that the reader accepted is UTF-8 text or an ordered set (the
+// reader has checked the trailer and the table; offsets of objects it did not read may be anything).
 bool HoldsMarkersLibplistLacks(std::string_view bytes) {
   const size_t trailer = bytes.size() - 32;
   const size_t width = static_cast<uint8_t>(bytes[trailer + 6]);
   const uint64_t count = BigEndian(bytes, trailer + 8, 8);
   const uint64_t table = BigEndian(bytes, trailer + 24, 8);
   for (uint64_t i = 0; i < count; ++i) {
-    const uint8_t marker = static_cast<uint8_t>(bytes[BigEndian(bytes, table + i * width, width)]);
+    const uint64_t offset = BigEndian(bytes, table + i * width, width);
+    const uint8_t marker = offset < trailer ? static_cast<uint8_t>(bytes[offset]) : 0;
     if (marker >> 4 == 0x7 || marker >> 4 == 0xB) return true;
   }
   return false;

@@ -2,8 +2,11 @@
 // libplist's plist_from_bin, and judging whether the two agree: both refuse it, or both accept
 // it with the same values. Where libplist 2.2 and the format part ways, the reader follows the
 // format and the judgement allows that difference, and only that one:
-//  - objects that share bytes, and offsets or references of no width from 1 to 8 bytes, are
-//    refused by the reader; libplist reads them (where it needs no reference);
+//  - objects that share bytes or lie outside the object area (in the header, the offset table
+//    or the trailer), offsets or references of no width from 1 to 8 bytes, and an object count,
+//    top object or table offset beyond the file (libplist reads these 64-bit numbers of the
+//    trailer as 32 bits) are refused by the reader; libplist reads them (where it needs no
+//    reference);
 //  - a 16-byte integer (or UID, or length) beyond 64 bits is refused by the reader; libplist
 //    keeps its low 64 bits;
 //  - UTF-8 text (marker 0111) and ordered sets (1011), which the format's table lists, are read
