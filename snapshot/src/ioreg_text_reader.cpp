@@ -89,21 +89,22 @@ class IoregTextReader {
     entryLines_ = 0;
   }
 
-  // Ends the tree before `line`: an entry whose properties are not closed was cut off.
+  // Ends the tree before `line`: an entry whose properties are not closed was cut off; a tree
+  // whose drawing announces more entries was cut off between entries (one warning for one cut).
   void EndSection(size_t line) {
-    if (!route_.empty() && route_.back().block == Block::kOpen) {
+    const bool unclosed = !route_.empty() && route_.back().block == Block::kOpen;
+    if (unclosed) {
       LeaveOut(LineText(line) + "the tree ends inside the properties of \"" + route_.back().name + "\" (line " +
                std::to_string(route_.back().line) + "), which is left out");
     }
-    if (const size_t announcing = drawing_.End()) {
+    const size_t announcing = drawing_.End();
+    if (announcing != 0 && !unclosed && !cutOff_) {
       warnings_.push_back(LineText(line) + "the tree ends before the entries that the drawing of line " + std::to_string(announcing) +
                           " announces (cut off?)");
     }
     route_.clear();
     if (entryLines_ == 0) return;
-    if (!planesRead_.insert(section_.planes[plane_]).second) {
-      throw SnapshotError(LineText(line) + "plane " + section_.planes[plane_] + " is given twice in this file");
-    }
+    planesRead_.insert(section_.planes[plane_]);
     JoinModel(whole_, std::move(section_));
   }
 
@@ -113,6 +114,7 @@ class IoregTextReader {
     if (IsBlank(content)) return;
     if (const auto plane = PlaneOfLine(line.text)) {
       EndSection(line.number - 1);
+      if (planesRead_.count(*plane)) throw SnapshotError(LineText(line.number) + "plane " + *plane + " is given twice in this file");
       StartSection(*plane);
     } else if (!line.ended && WithoutTrailingBlanks(content) != "}") {
       CutOff(line, content);

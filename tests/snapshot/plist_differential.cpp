@@ -45,9 +45,10 @@ uint64_t BigEndian(std::string_view bytes, size_t at, size_t width) {
   return value;
 }
 
-// Whether an object of a list that the reader accepted is UTF-8 text or an ordered set (the
-// reader has checked the trailer and the table; offsets of objects it did not read may be anything).
-bool HoldsMarkersLibplistLacks(std::string_view bytes) {
+// Whether an object of a list that the reader accepted is UTF-8 text, an ordered set or UTF-16
+// text of no characters (the reader has checked the trailer and the table; offsets of objects
+// it did not read may be anything).
+bool HoldsObjectsLibplistRefuses(std::string_view bytes) {
   const size_t trailer = bytes.size() - 32;
   const size_t width = static_cast<uint8_t>(bytes[trailer + 6]);
   const uint64_t count = BigEndian(bytes, trailer + 8, 8);
@@ -55,7 +56,7 @@ bool HoldsMarkersLibplistLacks(std::string_view bytes) {
   for (uint64_t i = 0; i < count; ++i) {
     const uint64_t offset = BigEndian(bytes, table + i * width, width);
     const uint8_t marker = offset < trailer ? static_cast<uint8_t>(bytes[offset]) : 0;
-    if (marker >> 4 == 0x7 || marker >> 4 == 0xB) return true;
+    if (marker >> 4 == 0x7 || marker >> 4 == 0xB || marker == 0x60) return true;
   }
   return false;
 }
@@ -122,7 +123,7 @@ PlistComparison CompareWithLibplist(std::string_view bytes) {
     if (!theirs) return {true, "both refuse it; the reader: " + *refusal};
     return {Mentions(*refusal, kFormatRefusals), "the reader refuses it (" + *refusal + "), libplist reads it"};
   }
-  if (!theirs) return {HoldsMarkersLibplistLacks(bytes), "the reader reads it, libplist refuses it"};
+  if (!theirs) return {HoldsObjectsLibplistRefuses(bytes), "the reader reads it, libplist refuses it"};
   std::string where;
   if (SameValue(ours, *theirs, where)) return {true, "both read the same values"};
   return {false, "the values differ at top" + where};

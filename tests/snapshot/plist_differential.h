@@ -9,8 +9,9 @@
 //    reference);
 //  - a 16-byte integer (or UID, or length) beyond 64 bits is refused by the reader; libplist
 //    keeps its low 64 bits;
-//  - UTF-8 text (marker 0111) and ordered sets (1011), which the format's table lists, are read
-//    by the reader as text and as arrays; libplist refuses them;
+//  - UTF-8 text (marker 0111) and ordered sets (1011), which the format's table lists, and
+//    UTF-16 text of no characters are read by the reader as text and as arrays; libplist
+//    refuses them;
 //  - libplist ends ASCII text at its first NUL byte, which the reader keeps; where the reader
 //    reads a broken sequence as U+FFFD (an unpaired UTF-16 surrogate), libplist's text is not
 //    compared: it drops such surrogates or pairs them across the characters between them;
