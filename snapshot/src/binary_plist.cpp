@@ -210,7 +210,9 @@ double BinaryPlist::RealValue(const BinaryObject& object) const {
 }
 
 uint64_t BinaryPlist::UidValue(const BinaryObject& object) const {
-  return ReadUnsigned64(object.payload, static_cast<unsigned>(object.count), "a UID");
+  const uint64_t uid = ReadUnsigned64(object.payload, static_cast<unsigned>(object.count), "a UID");
+  if (uid > UINT32_MAX) throw SnapshotError("a UID does not fit in 32 bits");
+  return uid;
 }
 
 std::string_view BinaryPlist::DataValue(const BinaryObject& object) const {

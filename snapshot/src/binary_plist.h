@@ -47,7 +47,8 @@ class BinaryPlist {
   // their bit pattern.
   int64_t IntegerValue(const BinaryObject& object) const;
   double RealValue(const BinaryObject& object) const;  // reals and dates
-  uint64_t UidValue(const BinaryObject& object) const;  // 1 to 16 bytes; raises beyond 64 bits
+  // 1 to 16 bytes; raises beyond 32 bits (an archive's UIDs are 32-bit indexes).
+  uint64_t UidValue(const BinaryObject& object) const;
   std::string_view DataValue(const BinaryObject& object) const;
   // Text objects as valid UTF-8 (UTF-16 decoded; unpaired surrogates and invalid bytes as U+FFFD).
   std::string TextValue(const BinaryObject& object) const;

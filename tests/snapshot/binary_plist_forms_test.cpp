@@ -164,6 +164,7 @@ const DamagedCase kDamaged[] = {
     {"NestedTooDeeply", NestedArrays(600, 1), "nested more than 512 deep"},
     {"SharedObjectsExpandingWithoutEnd", NestedArrays(40, 2), "expand to too many values"},
     {"IntegerBeyond64Bits", Raw({"\x14" + BigEndianBytes(1, 8) + BigEndianBytes(0, 8)}), "does not fit in 64 bits"},
+    {"UidBeyond32Bits", Raw({"\x84\x01\x00\x00\x00\x00"s}), "a UID does not fit in 32 bits"},
     {"OffsetsOfNoBytes", WithWidths(0, 1), "bad trailer"},
     {"ReferencesOfNineBytes", WithWidths(1, 9), "bad trailer"},
     {"Null", Raw({std::string(1, '\0')}), "unsupported value type"},

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <tuple>
 
@@ -34,19 +33,10 @@ void PrintTo(const EntryContent& content, std::ostream* out) {
        << content.properties.As<snapshot::PropertyDictionary>()->size() << " properties}";
 }
 
-// The entries of `plane` in the order of WalkModel (depth first, children in order).
 std::vector<EntryContent> ContentsInWalk(const RegistryModel& model, const std::string& plane) {
   std::vector<EntryContent> contents;
-  const auto found = std::find(model.planes.begin(), model.planes.end(), plane);
-  if (found == model.planes.end()) return contents;
-  const auto index = static_cast<snapshot::PlaneIndex>(found - model.planes.begin());
-  std::vector<snapshot::EntryIndex> pending = {model.root};
-  while (!pending.empty()) {
-    const snapshot::EntryIndex entry = pending.back();
-    pending.pop_back();
+  for (snapshot::EntryIndex entry : EntriesInWalk(model, plane)) {
     contents.push_back({model.entries[entry].properties, model.entries[entry].retainCount, model.entries[entry].busyState});
-    const snapshot::PlanePlace* place = model.FindPlace(entry, index);
-    if (place) pending.insert(pending.end(), place->children.rbegin(), place->children.rend());
   }
   return contents;
 }
@@ -151,39 +141,42 @@ TEST_F(TextDumpTest, OnePlaneAloneLoadsIntoThePlaneTheArgumentNames) {
   EXPECT_EQ(WalkRegistry("IOUSB"), fromSave);
 }
 
-std::string Replaced(std::string text, const std::regex& pattern, const std::string& replacement) {
-  return std::regex_replace(text, pattern, replacement);
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  return text;
 }
 
 TEST_F(TextDumpTest, CrlfLineEndsAndTextSavedFromAWebPageReadAsTheDump) {
   const std::string text = SampleText("IOService");
-  ExpectPlaneAsInTheSample(Read(Replaced(text, std::regex("\n"), "\r\n")), "IOService");
-  std::string escaped = Replaced(text, std::regex("&"), "&amp;");
-  escaped = Replaced(Replaced(Replaced(escaped, std::regex("<"), "&lt;"), std::regex(">"), "&gt;"), std::regex("\""), "&quot;");
+  ExpectPlaneAsInTheSample(Read(Replaced(text, "\n", "\r\n")), "IOService");
+  const std::string escaped = Replaced(Replaced(Replaced(Replaced(text, "&", "&amp;"), "<", "&lt;"), ">", "&gt;"), "\"", "&quot;");
   ASSERT_NE(escaped.find("  &lt;class IOPlatformExpertDevice, "), std::string::npos);
   ExpectPlaneAsInTheSample(Read(escaped), "IOService");
 }
 
-// ioreg of 10.5 prints no ids, "retain count N" and (with -x) numbers in hex: the dump reads
-// as the same tree with the same properties; its entries take IDs of their own.
+// The line as ioreg of 10.5 prints it: no id, "retain count N" and (as with -x) numbers in hex.
+std::string AsOlderIoregPrintsIt(std::string line) {
+  const size_t id = line.find(", id 0x");
+  if (id != std::string::npos) line.erase(id, line.find_first_of(",>", id + 2) - id);
+  line = Replaced(line, ", retain ", ", retain count ");
+  const size_t equals = line.rfind("\" = ");
+  const bool number = equals != std::string::npos && equals + 4 < line.size() &&
+                      line.find_first_not_of("0123456789", equals + 4) == std::string::npos;
+  if (!number) return line;
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%llx", std::stoull(line.substr(equals + 4)));
+  return line.substr(0, equals + 4) + hex;
+}
+
+// The dump reads as the same tree with the same properties; its entries take IDs of their own.
 TEST_F(TextDumpTest, OlderIoregReadsAsTheSameTree) {
-  std::string text = Replaced(SampleText("IOService"), std::regex(", id 0x[0-9a-f]+"), "");
-  text = Replaced(text, std::regex(", retain ([0-9]+)>"), ", retain count $1>");
-  std::string hex;
-  const std::regex number("^(.*\" = )([0-9]+)$");
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    char digits[32];
-    if (std::regex_match(line, match, number)) {
-      std::snprintf(digits, sizeof digits, "0x%llx", std::stoull(match[2].str()));
-      line = match[1].str() + digits;
-    }
-    hex += line + "\n";
-  }
-  ASSERT_NE(hex.find("\"IOCPUNumber\" = 0x0"), std::string::npos);
-  ASSERT_EQ(hex.find(", id 0x"), std::string::npos);
-  ExpectPlaneAsInTheSample(Read(hex), "IOService");
+  std::istringstream lines(SampleText("IOService"));
+  std::string older;
+  for (std::string line; std::getline(lines, line);) older += AsOlderIoregPrintsIt(line) + "\n";
+  ASSERT_NE(older.find("\"IOCPUNumber\" = 0x0"), std::string::npos);
+  ASSERT_NE(older.find(", retain count 9>"), std::string::npos);
+  ASSERT_EQ(older.find(", id 0x"), std::string::npos);
+  ExpectPlaneAsInTheSample(Read(older), "IOService");
 }
 
 }  // namespace
