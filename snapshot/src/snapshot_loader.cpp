@@ -42,7 +42,7 @@ RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& s
     return ReadIoregText(bytes, plane, warnings);
   } else if (bytes.find("<plist") == std::string::npos) {
     throw SnapshotError("line " + std::to_string(std::max<size_t>(1, FirstNonBlankLine(bytes).number)) +
-                        ": not a registry snapshot (neither a property list nor ioreg's text, whose first line is \"+-o Root  <class ...>\")");
+                        ": not a registry snapshot (neither a property list nor ioreg text)");
   }
   PropertyValue document = ParsePropertyList(bytes);
   return ReadIoregPlist(document, plane);

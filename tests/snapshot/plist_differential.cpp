@@ -7,6 +7,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -30,13 +31,23 @@ bool Mentions(const std::string& message, const char* const (&phrases)[N]) {
   return false;
 }
 
-// What libplist reads, or nothing when it refuses the list.
-std::optional<PropertyValue> LibplistRead(std::string_view bytes) {
+// What libplist reads (its values where `values` is set, else the empty text), or nothing when
+// it refuses the list.
+std::optional<PropertyValue> LibplistRead(std::string_view bytes, bool values) {
   plist_t root = nullptr;
   plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) return std::nullopt;
   const std::unique_ptr<void, decltype(&plist_free)> owner(root, &plist_free);
-  return snapshot::LibplistValue(root);
+  return values ? snapshot::LibplistValue(root) : PropertyValue(std::string());
+}
+
+// libplist asserts when its dictionary iteration meets a key that holds a NUL byte.
+bool HoldsKeyWithNul(const PropertyValue& value) {
+  if (const auto* array = value.As<snapshot::PropertyArray>()) return std::any_of(array->begin(), array->end(), HoldsKeyWithNul);
+  const auto* members = value.As<snapshot::PropertyDictionary>();
+  return members && std::any_of(members->begin(), members->end(), [](const auto& member) {
+           return member.first.find('\0') != std::string::npos || HoldsKeyWithNul(member.second);
+         });
 }
 
 uint64_t BigEndian(std::string_view bytes, size_t at, size_t width) {
@@ -113,9 +124,10 @@ PlistComparison CompareWithLibplist(std::string_view bytes) {
   PropertyValue ours;
   const std::optional<std::string> refusal = snapshot::ReadPropertyList(bytes, ours);
   if (refusal && Mentions(*refusal, kReaderBounds)) return {true, "beyond the reader's bounds: " + *refusal};
+  const bool compareValues = !refusal && !HoldsKeyWithNul(ours);
   std::optional<PropertyValue> theirs;
   try {
-    theirs = LibplistRead(bytes);
+    theirs = LibplistRead(bytes, compareValues);
   } catch (const std::runtime_error& error) {
     return {false, std::string("libplist gives a value the model cannot hold: ") + error.what()};
   }
@@ -124,6 +136,7 @@ PlistComparison CompareWithLibplist(std::string_view bytes) {
     return {Mentions(*refusal, kFormatRefusals), "the reader refuses it (" + *refusal + "), libplist reads it"};
   }
   if (!theirs) return {HoldsObjectsLibplistRefuses(bytes), "the reader reads it, libplist refuses it"};
+  if (!compareValues) return {true, "both read it; libplist cannot show a key that holds a NUL byte"};
   std::string where;
   if (SameValue(ours, *theirs, where)) return {true, "both read the same values"};
   return {false, "the values differ at top" + where};

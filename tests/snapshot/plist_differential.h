@@ -12,9 +12,11 @@
 //  - UTF-8 text (marker 0111) and ordered sets (1011), which the format's table lists, and
 //    UTF-16 text of no characters are read by the reader as text and as arrays; libplist
 //    refuses them;
-//  - libplist ends ASCII text at its first NUL byte, which the reader keeps; where the reader
-//    reads a broken sequence as U+FFFD (an unpaired UTF-16 surrogate), libplist's text is not
-//    compared: it drops such surrogates or pairs them across the characters between them;
+//  - libplist ends ASCII text at its first NUL byte, which the reader keeps (and its dictionary
+//    iteration stops the process at a key that holds one: such lists are compared only in
+//    being read); where the reader reads a broken sequence as U+FFFD (an unpaired UTF-16
+//    surrogate), libplist's text is not compared: it drops such surrogates or pairs them across
+//    the characters between them;
 //  - libplist holds dates as 32-bit whole seconds and microseconds, with the microseconds
 //    positive even before 2001; the reader keeps the format's double.
 // Lists beyond the reader's own bounds (nesting deeper than 512, shared objects expanding to too
