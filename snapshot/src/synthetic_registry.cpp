@@ -78,15 +78,15 @@ PropertyValue StatisticsProperties() {
   return PropertyValue(PropertyDictionary{{"Statistics", PropertyValue(std::move(statistics))}});
 }
 
-// The mix of one run of sixteen added properties; a longer list repeats it with "-2", "-3", ...
-// added to the keys.
+// The mix of one run of sixteen added properties (the first eight hold every kind); a longer
+// list repeats it with "-2", "-3", ... added to the keys.
 enum class Kind { kText, kNumber, kData, kBoolean, kDictionary, kArray };
 const std::pair<const char*, Kind> kPropertyMix[] = {
-    {"IOProviderClass", Kind::kText},      {"IOUnit", Kind::kNumber},          {"reg", Kind::kData},
-    {"model", Kind::kText},                {"IOProbeScore", Kind::kNumber},    {"IOPCIExpressCapable", Kind::kBoolean},
-    {"IOMatchCategory", Kind::kText},      {"IOGeneralInterest", Kind::kNumber}, {"IOPowerManagement", Kind::kDictionary},
-    {"name", Kind::kText},                 {"device-id", Kind::kNumber},       {"compatible", Kind::kData},
-    {"IOUserClientClass", Kind::kText},    {"IOMaximumBlockCount", Kind::kNumber}, {"IOCFPlugInTypes", Kind::kArray},
+    {"IOProviderClass", Kind::kText},      {"IOUnit", Kind::kNumber},            {"reg", Kind::kData},
+    {"model", Kind::kText},                {"IOProbeScore", Kind::kNumber},      {"IOPCIExpressCapable", Kind::kBoolean},
+    {"IOPowerManagement", Kind::kDictionary}, {"IOCFPlugInTypes", Kind::kArray}, {"IOMatchCategory", Kind::kText},
+    {"IOGeneralInterest", Kind::kNumber},  {"name", Kind::kText},              {"device-id", Kind::kNumber},
+    {"IOUserClientClass", Kind::kText},    {"IOMaximumBlockCount", Kind::kNumber}, {"compatible", Kind::kData},
     {"IOBusyInterest", Kind::kBoolean}};
 
 PropertyValue MixedValue(Kind kind, EntryIndex entry, uint32_t nth) {
