@@ -11,6 +11,7 @@ set logscale y 10
 set xrange [700:140000]
 set format x "10^{%L}"
 set grid
-set key top left box opaque
+set yrange [0.1:1000]
+set key top right box opaque
 plot data using 1:3 with linespoints lw 2 pt 7 title "ioreg -a XML serialised and parsed back (libplist)", \
      data using 1:2 with linespoints lw 2 pt 5 title "walk through the plug-in: Name, IOClass, Path, Properties"
