@@ -9,6 +9,7 @@
 
 #include "api/host.h"
 #include "support/bench_registries.h"
+#include "support/free_at_once.h"
 #include "support/plugin_walk.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 }  // namespace
 
 int main() {
+  kzr::bench::FreeAtOnceAsTheRealPlatformDoes();
   kzr::snapshot::RegistryModel model = kzr::bench::GeneratedRegistry(10000);
   kzr::snapshot::InstallRegistry(model);
   kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll});

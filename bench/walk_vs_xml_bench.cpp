@@ -10,6 +10,7 @@
 
 #include "api/host.h"
 #include "support/bench_registries.h"
+#include "support/free_at_once.h"
 #include "support/plugin_walk.h"
 #include "support/xml_route.h"
 
@@ -22,6 +23,7 @@ enum class Source { kGenerated, kLargestSave };
 // The registry of a benchmark, labelled with what it is; false (the benchmark skipped) when
 // the largest save cannot be read.
 bool ReadRegistry(benchmark::State& state, Source source, RegistryModel& model) {
+  kzr::bench::FreeAtOnceAsTheRealPlatformDoes();
   if (source == Source::kGenerated) {
     model = kzr::bench::GeneratedRegistry(static_cast<uint32_t>(state.range(0)));
     state.SetLabel("generated, " + std::to_string(kzr::bench::kPropertiesPerEntry) + " properties an entry");
