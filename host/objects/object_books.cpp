@@ -1,6 +1,7 @@
-// Host objects: a 24-byte header and zero-filled instance data in one block, a map of the live
-// ones (with the class each keeps alive), and a quarantine of destroyed blocks so that a late
-// lock or unlock is recognised as one instead of landing on a new object.
+// Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
+// data in one block, a map of the live ones (with the class each keeps alive), and a quarantine
+// of destroyed blocks so that a late lock or unlock is recognised as one instead of landing on a
+// new object.
 #include "objects/object_books.h"
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace kzr::host {
 namespace {
 
 constexpr uint32_t kLargestInstanceData = 1u << 28;
+constexpr uint32_t kLargestDataOffset = 1u << 12;
 
 struct ObjectBook {
   std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
@@ -50,17 +52,38 @@ void FreeBeyondQuarantineLimit() {
 void Quarantine(ObjectHeader* header) {
   ObjectBook& book = Book();
   header->magic = kDeadObjectMagic;
-  std::memset(header + 1, 0xDD, header->dataSize);
+  std::memset(header + 1, 0xDD, header->tailSize);
   book.quarantine.push_back(header);
   book.quarantined.insert(header);
   FreeBeyondQuarantineLimit();
 }
 
+// The words between an object's header and its instance data, and how many a class has.
+uint32_t* DecoyWords(ObjectHeader* header) { return reinterpret_cast<uint32_t*>(header + 1); }
+uint32_t DecoyWordCount(const HostClass& hostClass) { return (hostClass.dataOffset - kObjectHeaderSize) / 4; }
+
+void FillDecoyWords(ObjectHeader* header, const HostClass& hostClass) {
+  for (uint32_t i = 0; i < DecoyWordCount(hostClass); ++i) DecoyWords(header)[i] = kDecoyWord + i;
+}
+
+// Reports an object whose decoy words were written: someone took its instance data to start
+// elsewhere than the class's offset.
+void CheckDecoyWords(HostObject* object, const char* caller) {
+  ObjectHeader* header = Header(object);
+  for (uint32_t i = 0; i < DecoyWordCount(*header->hostClass); ++i) {
+    if (DecoyWords(header)[i] != kDecoyWord + i) {
+      ReportHostMisuse(caller, object, "had a word written between its header and its instance data");
+      return;
+    }
+  }
+}
+
 // Runs the destructor of an object whose last lock is gone, then retires its block.
-void DestroyObject(HostObject* object) {
+void DestroyObject(HostObject* object, const char* caller) {
   ObjectHeader* header = Header(object);
   header->dying = 1;
   if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
+  CheckDecoyWords(object, caller);
   Book().live.erase(object);
   Quarantine(header);
 }
@@ -68,11 +91,16 @@ void DestroyObject(HostObject* object) {
 }  // namespace
 
 HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
-  if (!hostClass || hostClass->dataSize > kLargestInstanceData) return nullptr;
-  void* block = std::calloc(1, sizeof(ObjectHeader) + hostClass->dataSize);
+  if (!hostClass || hostClass->dataSize > kLargestInstanceData || hostClass->dataOffset < kObjectHeaderSize ||
+      hostClass->dataOffset % 4 != 0 || hostClass->dataOffset > kLargestDataOffset) {
+    return nullptr;
+  }
+  const uint32_t tailSize = hostClass->dataOffset - kObjectHeaderSize + hostClass->dataSize;
+  void* block = std::calloc(1, kObjectHeaderSize + tailSize);
   if (block == nullptr) return nullptr;
   auto* header = static_cast<ObjectHeader*>(block);
-  *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, hostClass->dataSize, Book().nextSerial++, 0};
+  *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
+  FillDecoyWords(header, *hostClass);
   auto* object = static_cast<HostObject*>(block);
   Book().live.emplace(object, hostClass);
   if (hostClass->constructor != nullptr) hostClass->constructor(object);
@@ -112,13 +140,13 @@ void DropObjectLock(HostObject* object, const char* caller) {
     ReportHostMisuse(caller, object, "is an object being destroyed");
     return;
   }
-  if (--header->lockCount == 0) DestroyObject(object);
+  if (--header->lockCount == 0) DestroyObject(object, caller);
 }
 
 HostClass* ClassOf(const HostObject* object) { return IsLiveObject(object) ? Header(object)->hostClass : nullptr; }
 
 char* InstanceData(HostObject* object) {
-  return IsLiveObject(object) ? reinterpret_cast<char*>(object) + sizeof(ObjectHeader) : nullptr;
+  return IsLiveObject(object) ? reinterpret_cast<char*>(object) + Header(object)->hostClass->dataOffset : nullptr;
 }
 
 int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }
