@@ -3,6 +3,7 @@
 // to build them so, and no string at all for a length the host refuses.
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,8 @@ struct ZeroAfterCase {
   bool hostActive;
   bool builtStringsEndInZero;
 };
+
+void PrintTo(const ZeroAfterCase& c, std::ostream* out) { *out << c.host; }
 
 class ByteAfterBuiltTextTest : public BalancedBooksTest, public testing::WithParamInterface<ZeroAfterCase> {};
 
