@@ -6,13 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "abi/object_layout.h"
 #include "misuse.h"
+#include "quarantine.h"
 
 namespace kzr::host {
 namespace {
@@ -20,11 +19,11 @@ namespace {
 constexpr uint32_t kLargestInstanceData = 1u << 28;
 constexpr uint32_t kLargestDataOffset = 1u << 12;
 
+void FreeBlock(ObjectHeader* header) { std::free(header); }
+
 struct ObjectBook {
   std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
-  std::deque<ObjectHeader*> quarantine;
-  std::unordered_set<const void*> quarantined;
-  size_t quarantineLimit = 100000;
+  Quarantine<ObjectHeader> quarantine{&FreeBlock};
   uint32_t nextSerial = 1;
 };
 
@@ -37,25 +36,11 @@ ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
 }
 
-// Frees the oldest destroyed blocks while the quarantine holds more than its limit.
-void FreeBeyondQuarantineLimit() {
-  ObjectBook& book = Book();
-  while (book.quarantine.size() > book.quarantineLimit) {
-    ObjectHeader* oldest = book.quarantine.front();
-    book.quarantine.pop_front();
-    book.quarantined.erase(oldest);
-    std::free(oldest);
-  }
-}
-
 // Keeps the destroyed block out of reuse for a while; frees the oldest past the limit.
-void Quarantine(ObjectHeader* header) {
-  ObjectBook& book = Book();
+void Retire(ObjectHeader* header) {
   header->magic = kDeadObjectMagic;
   std::memset(header + 1, 0xDD, header->tailSize);
-  book.quarantine.push_back(header);
-  book.quarantined.insert(header);
-  FreeBeyondQuarantineLimit();
+  Book().quarantine.Add(header);
 }
 
 // The words between an object's header and its instance data, and how many a class has.
@@ -85,7 +70,7 @@ void DestroyObject(HostObject* object, const char* caller) {
   if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
   CheckDecoyWords(object, caller);
   Book().live.erase(object);
-  Quarantine(header);
+  Retire(header);
 }
 
 }  // namespace
@@ -114,7 +99,7 @@ bool IsLiveObject(const HostObject* object) {
 bool CheckLiveObject(const HostObject* object, const char* caller) {
   if (IsLiveObject(object)) return true;
   if (object == nullptr) return false;
-  if (Book().quarantined.count(object) == 0) {
+  if (!Book().quarantine.Holds(object)) {
     ReportHostMisuse(caller, object, "is not a host object");
     return false;
   }
@@ -153,9 +138,6 @@ int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) 
 
 size_t LiveObjectCount() { return Book().live.size(); }
 
-void SetObjectQuarantineLimit(size_t objects) {
-  Book().quarantineLimit = objects;
-  FreeBeyondQuarantineLimit();
-}
+void SetObjectQuarantineLimit(size_t objects) { Book().quarantine.SetLimit(objects); }
 
 }  // namespace kzr::host

@@ -4,13 +4,13 @@
 // unlock is reported as one instead of landing on a new string.
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "host_string.h"
 #include "no_access_page.h"
+#include "quarantine.h"
 #include "string_books.h"
 
 namespace kzr::host {
@@ -18,11 +18,11 @@ namespace {
 
 constexpr size_t kKeptReports = 1000;
 
+void FreeRecord(HostString* string) { delete string; }
+
 struct StringBook {
   std::unordered_set<const HostString*> live;
-  std::deque<HostString*> quarantine;
-  std::unordered_set<const HostString*> quarantined;
-  size_t quarantineLimit = 100000;
+  Quarantine<HostString> quarantine{&FreeRecord};
   uint32_t nextSerial = 1;
 };
 
@@ -41,17 +41,6 @@ MisuseBook& Misuses() {
   return *book;
 }
 
-// Frees the oldest freed records while the quarantine holds more than its limit.
-void FreeBeyondQuarantineLimit() {
-  StringBook& book = Strings();
-  while (book.quarantine.size() > book.quarantineLimit) {
-    HostString* oldest = book.quarantine.front();
-    book.quarantine.pop_front();
-    book.quarantined.erase(oldest);
-    delete oldest;
-  }
-}
-
 }  // namespace
 
 void AddLiveString(HostString* string) {
@@ -62,29 +51,23 @@ void AddLiveString(HostString* string) {
 // Gives back the storage block and keeps the record in quarantine, its storage word on a page
 // that faults when read; frees the oldest records past the limit.
 void RetireString(HostString* string) {
-  StringBook& book = Strings();
-  book.live.erase(string);
+  Strings().live.erase(string);
   std::free(string->storage);
   string->storage = NoAccessPage();
   string->lockCount = 0;
-  book.quarantine.push_back(string);
-  book.quarantined.insert(string);
-  FreeBeyondQuarantineLimit();
+  Strings().quarantine.Add(string);
 }
 
 bool IsLiveString(const HostString* string) { return string && Strings().live.count(string) != 0; }
 
 size_t LiveStringCount() { return Strings().live.size(); }
 
-void SetStringQuarantineLimit(size_t strings) {
-  Strings().quarantineLimit = strings;
-  FreeBeyondQuarantineLimit();
-}
+void SetStringQuarantineLimit(size_t strings) { Strings().quarantine.SetLimit(strings); }
 
 bool CheckLiveString(const HostString* string, const char* caller) {
   if (IsLiveString(string)) return true;
   if (!string) return false;
-  if (Strings().quarantined.count(string) == 0) {
+  if (!Strings().quarantine.Holds(string)) {
     ReportStringMisuse(caller, string, "is not a live string");
     return false;
   }
