@@ -89,6 +89,8 @@ struct UnreadableCase {
   void (*arm)();  // makes reading or copying the next driver's properties fail
 };
 
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out) { *out << unreadable.name; }
+
 const UnreadableCase kUnreadableCases[] = {
     {"PropertiesNotRead", [] { iokit::FailCall("IORegistryEntryCreateCFProperties", 1); }},
     {"PropertiesNotCopied", [] { kzr::cf::FailCall("CFDictionaryCreateCopy", 1); }},
@@ -114,6 +116,8 @@ struct SearchFailure {
   const char* call;
 };
 
+void PrintTo(const SearchFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class FailedSearchTest : public DriveStatisticsTest, public testing::WithParamInterface<SearchFailure> {};
 
 TEST_P(FailedSearchTest, LeavesTheInstanceClosedFromTheStart) {
@@ -136,6 +140,8 @@ struct UnwrappedCase {
   const char* name;
   HostConfig config;
 };
+
+void PrintTo(const UnwrappedCase& host, std::ostream* out) { *out << host.name; }
 
 class WithoutWrapperClassesTest : public DriveStatisticsTest, public testing::WithParamInterface<UnwrappedCase> {};
 

@@ -46,6 +46,8 @@ struct BadHandleCase {
   size_t handlesClosed;  // handles that "Close" ended
 };
 
+void PrintTo(const BadHandleCase& handle, std::ostream* out) { *out << handle.name; }
+
 int32_t ReleasedIterator(Host& host, const DriveRegistry&) {
   ObjectRef other = NewDriveStatistics(host);
   return HandleOf(host, other);

@@ -14,6 +14,8 @@ struct KeyCase {
   const char* text;
 };
 
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.method; }
+
 const KeyCase kKeyCases[] = {
     {"kIOBlockStorageDriverStatisticsKey", "Statistics"},
     {"kIOBlockStorageDriverStatisticsBytesReadKey", "Bytes (Read)"},

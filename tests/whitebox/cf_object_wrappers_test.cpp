@@ -19,6 +19,8 @@
 namespace kzr::whitebox {
 namespace {
 
+using kzr::whitebox::operator<<;
+
 using host::ObjectRef;
 using host::SiblingClasses;
 
