@@ -18,9 +18,9 @@ void DriveStatisticsTest::TearDown() {
   kzr::BalancedBooksTest::TearDown();
 }
 
-HostConfig HostWith(SiblingClasses siblings) {
+HostConfig HostWith(SiblingClasses siblings, std::optional<double> version) {
   HostConfig config;
-  config.version = 2019.1;
+  config.version = version;
   config.siblings = siblings;
   return config;
 }

@@ -5,6 +5,7 @@
 #define KZR_TESTS_DRIVESTATS_DRIVE_STATISTICS_TEST_H
 
 #include <memory>
+#include <optional>
 
 #include "api/host.h"
 #include "drivestats/drive_registry.h"
@@ -28,8 +29,8 @@ class DriveStatisticsTest : public kzr::BalancedBooksTest {
   std::unique_ptr<DriveRegistry> registry_;
 };
 
-// A host of version 2019.1 with those sibling wrapper classes.
-HostConfig HostWith(SiblingClasses siblings);
+// A host of that version (none: it reports none) with those sibling wrapper classes.
+HostConfig HostWith(SiblingClasses siblings, std::optional<double> version = 2019.1);
 // A new instance, made as host code makes one (its constructor runs).
 ObjectRef NewDriveStatistics(Host& host);
 // What NextDrive gives: a wrapper, or an empty reference for nil.

@@ -18,9 +18,7 @@ namespace iokit = kzr::iokit;
 class DriveWalkTest : public DriveStatisticsTest, public testing::WithParamInterface<kzr::HostVersion> {};
 
 TEST_P(DriveWalkTest, EachDriverOnceThenNilAndResetStartsAgain) {
-  HostConfig config = HostWith(SiblingClasses::kAll);
-  config.version = GetParam().version;
-  Host host(config);
+  Host host(HostWith(SiblingClasses::kAll, GetParam().version));
   ObjectRef walk = NewDriveStatistics(host);
   ObjectRef first = NextDrive(host, walk);
   ObjectRef second = NextDrive(host, walk);

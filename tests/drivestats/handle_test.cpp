@@ -16,9 +16,7 @@ namespace iokit = kzr::iokit;
 class HandleTest : public DriveStatisticsTest, public testing::WithParamInterface<kzr::HostVersion> {};
 
 TEST_P(HandleTest, ReadsTheIteratorAndAnAssignmentIsWhatTheMethodsUse) {
-  HostConfig config = HostWith(SiblingClasses::kAll);
-  config.version = GetParam().version;
-  Host host(config);
+  Host host(HostWith(SiblingClasses::kAll, GetParam().version));
   ObjectRef advanced = NewDriveStatistics(host);
   ObjectRef fresh = NewDriveStatistics(host);
   const int32_t advancedIterator = HandleOf(host, advanced);
