@@ -2,7 +2,7 @@
 // loads snapshot files into the I/O Kit stand-in (to check them and to measure the loader).
 //
 //   kzr-gen sample [FORM OPTIONS] OUT
-//   kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [FORM OPTIONS] OUT
+//   kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [--properties N] [FORM OPTIONS] OUT
 //   kzr-gen load [PLANE=]SNAPSHOT...
 // where FORM OPTIONS are [--form save|binary|xml|text] [--plane PLANE] [--width N]: binary or
 // XML `ioreg -a` output and `ioreg -l` text show one plane (IOService unless named), text is
@@ -10,8 +10,9 @@
 //
 // Without --form, the sample is written as an explorer's save, a synthetic file as a save for
 // an ".ioreg" name and as binary `ioreg -a` output otherwise. A save holds about 270 to 410
-// bytes per entry, binary `ioreg -a` output about 70 to 110: a registry of a million entries
-// fits the loader's size limit only in the latter form.
+// bytes per entry, binary `ioreg -a` output about 70 to 110 (without --properties, which adds N
+// properties to every entry but the root, in the mix a real registry has): a registry of a
+// million entries fits the loader's size limit only in the latter form.
 #include "sample_description.h"
 
 #include <snapshot/snapshot_loader.h>
@@ -43,7 +44,7 @@ struct OutputForm {
 int Usage() {
   std::fprintf(stderr,
                "usage: kzr-gen sample [FORM OPTIONS] OUT\n"
-               "       kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [FORM OPTIONS] OUT\n"
+               "       kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [--properties N] [FORM OPTIONS] OUT\n"
                "       kzr-gen load [PLANE=]SNAPSHOT...\n"
                "FORM OPTIONS: [--form save|binary|xml|text] [--plane PLANE] [--width N]\n");
   return kUsageError;
@@ -80,6 +81,7 @@ bool ReadOptions(const std::vector<std::string>& options, RegistryShape* shape, 
                                                        {"--fan-out", shape ? &into.fanOut : nullptr},
                                                        {"--depth", shape ? &into.depth : nullptr},
                                                        {"--wide", shape ? &into.wideChildren : nullptr},
+                                                       {"--properties", shape ? &into.properties : nullptr},
                                                        {"--width", &output.text.width}};
   for (size_t i = 0; i + 1 < options.size(); i += 2) {
     if (options[i] == "--form" || options[i] == "--plane") {
