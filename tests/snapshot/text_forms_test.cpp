@@ -128,8 +128,11 @@ TEST_P(TextEntryTest, ReadsAsTheEntryShown) {
   EXPECT_EQ(model.ClassOf(1), GetParam().className);
   const snapshot::PlanePlace* place = model.FindPlace(1, 0);
   EXPECT_EQ(place ? place->location : "", GetParam().location);
-  if (GetParam().id != 0) EXPECT_EQ(entry.id, GetParam().id);
-  if (GetParam().id == 0) EXPECT_GT(entry.id, 0x100000100u) << "an ID of its own, above those in use";
+  if (GetParam().id != 0) {
+    EXPECT_EQ(entry.id, GetParam().id);
+  } else {
+    EXPECT_GT(entry.id, 0x100000100u) << "an ID of its own, above those in use";
+  }
   EXPECT_EQ(entry.retainCount, GetParam().retainCount);
   EXPECT_EQ(entry.busyState, GetParam().busyState);
 }

@@ -67,6 +67,7 @@ const Registry kRegistries[] = {
     {"Broad", [] { return snapshot::MakeSyntheticRegistry({1000, 8, 0, 0}); }},
     {"WideNode", [] { return snapshot::MakeSyntheticRegistry({500, 4, 0, 120}); }},
     {"Chain", [] { return snapshot::MakeSyntheticRegistry({200, 1, 0, 0}); }},
+    {"WithProperties", [] { return snapshot::MakeSyntheticRegistry({600, 6, 0, 0, 7}); }},
 };
 
 // XML property lists (`ioreg -a` XML, and each entry's properties in a save) hold dates in whole seconds.
