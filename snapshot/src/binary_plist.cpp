@@ -160,25 +160,23 @@ bool BinaryPlist::InObjectArea(uint64_t offset) const { return offset >= kMagic.
 // Checks neighbours in table order, the order writers store the objects in; false as soon as
 // the table is in another order.
 bool BinaryPlist::CheckApartInTableOrder() const {
-  size_t previous = 0;
-  for (ObjectRef ref = 0; ref < objectCount_; ++ref) {
-    const uint64_t offset = TableEntry(ref);
-    if (!InObjectArea(offset)) continue;
-    if (previous != 0 && offset < previous) return false;
-    if (previous != 0) CheckApart(previous, static_cast<size_t>(offset));
-    previous = static_cast<size_t>(offset);
+  size_t previous = ObjectOffset(0);
+  for (ObjectRef ref = 1; ref < objectCount_; ++ref) {
+    const size_t offset = ObjectOffset(ref);
+    if (offset < previous) return false;
+    CheckApart(previous, offset);
+    previous = offset;
   }
   return true;
 }
 
-// Sorted by offset, each object must end at or before the next one starts. Offsets outside the
-// object area are left to ObjectOffset, which refuses them when they are read.
+// Every offset of the table must lie in the object area (read or not), and sorted by offset each
+// object must end at or before the next one starts.
 void BinaryPlist::CheckObjectsApart() const {
   if (CheckApartInTableOrder()) return;
   std::vector<size_t> offsets;
-  for (ObjectRef ref = 0; ref < objectCount_; ++ref) {
-    if (InObjectArea(TableEntry(ref))) offsets.push_back(static_cast<size_t>(TableEntry(ref)));
-  }
+  offsets.reserve(static_cast<size_t>(objectCount_));
+  for (ObjectRef ref = 0; ref < objectCount_; ++ref) offsets.push_back(ObjectOffset(ref));
   std::sort(offsets.begin(), offsets.end());
   for (size_t i = 0; i + 1 < offsets.size(); ++i) CheckApart(offsets[i], offsets[i + 1]);
 }

@@ -31,7 +31,8 @@ class BinaryPlist {
   static bool Recognises(std::string_view bytes);
 
   // Checks the header, the trailer (offsets and references of 1 to 8 bytes), the offset table
-  // and that no two objects share a byte; the bytes must outlive the view.
+  // (every offset in the object area) and that no two objects share a byte; the bytes must
+  // outlive the view.
   explicit BinaryPlist(std::string_view bytes);
 
   uint64_t ObjectCount() const { return objectCount_; }

@@ -162,7 +162,7 @@ class IoregTextReader {
   }
 
   void ReadEntryLine(const TextLine& line, std::string_view prefix, std::string_view rest) {
-    const bool clipped = rest.back() == '$';
+    const bool clipped = !rest.empty() && rest.back() == '$';
     if (clipped) CountClipped(line.number);
     TextEntry entry;
     try {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kClassMark = "  <class ";
 
+// The attributes after the class: "id 0x...", "registered", "busy 0 (12 ms)", "retain 9".
 std::vector<std::string_view> Attributes(std::string_view text) {
   std::vector<std::string_view> pieces;
   for (size_t comma = text.find(", "); comma != std::string_view::npos; comma = text.find(", ")) {
@@ -34,13 +35,11 @@ std::optional<uint64_t> NumberOf(std::string_view attribute, std::string_view na
 }
 
 void ReadAttribute(std::string_view attribute, TextEntry& entry) {
-  if (const auto id = NumberOf(attribute, "id ")) {
-    entry.id = *id;
-  } else if (const auto retain = NumberOf(attribute, attribute.substr(0, 13) == "retain count " ? "retain count " : "retain ")) {
-    entry.retainCount = static_cast<uint32_t>(*retain);
-  } else if (const auto busy = NumberOf(attribute, "busy ")) {
-    entry.busyState = static_cast<uint32_t>(*busy);
-  }
+  if (const auto id = NumberOf(attribute, "id ")) entry.id = *id;
+  if (const auto retain = NumberOf(attribute, "retain count ")) entry.retainCount = static_cast<uint32_t>(*retain);
+  if (attribute.substr(0, 13) == "retain count ") return;  // older ioreg's form of the next
+  if (const auto retain = NumberOf(attribute, "retain ")) entry.retainCount = static_cast<uint32_t>(*retain);
+  if (const auto busy = NumberOf(attribute, "busy ")) entry.busyState = static_cast<uint32_t>(*busy);
 }
 
 void SplitLocation(std::string_view name, TextEntry& entry) {

@@ -204,7 +204,7 @@ class TextValueParser {
 // A clipped line: the key where it is whole (else what is shown of it, "$" included), the value
 // as shown ("$" where none of it is).
 TextProperty ClippedProperty(std::string_view content) {
-  const size_t equals = content.find("\" = ");
+  const size_t equals = content.find("\" = ", 1);
   if (equals != std::string_view::npos) return {ValidUtf8(content.substr(1, equals - 1)), PropertyValue(ValidUtf8(content.substr(equals + 4))), true};
   const std::string_view shown = content.substr(0, content.size() - 1);
   const size_t quote = shown.rfind('"');
@@ -216,7 +216,7 @@ TextProperty ClippedProperty(std::string_view content) {
 
 TextProperty ReadTextProperty(std::string_view content, size_t line, const std::string& treeLine, const MoreLines& more) {
   if (content.back() == '$') return ClippedProperty(content);
-  const size_t equals = content.find("\" = ");
+  const size_t equals = content.find("\" = ", 1);
   if (equals == std::string_view::npos) throw SnapshotError("line " + std::to_string(line) + ": a property line without \" = \"");
   TextProperty property{ValidUtf8(content.substr(1, equals - 1)), {}, false};
   TextValueParser parser(content.substr(equals + 4), line, treeLine, more);

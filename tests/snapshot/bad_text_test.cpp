@@ -56,6 +56,7 @@ const BadTextCase kCases[] = {
     {"UnclosedQuotedText", RootWithA("      {\n        \"a\" = \"abc\n        \"b\" = 2\n      }\n"), "line 7: a quoted text is not closed"},
     {"NestedTooDeeply", RootWithA("      {\n        \"a\" = " + Nested(600) + "\n      }\n"), "line 7: values nested more than 512 deep"},
     {"EntryLineWithoutClass", kRoot + "  +-o A\n", "line 2: an entry line without \"<class ...>\""},
+    {"EntryLineOfNothing", kRoot + "  +-o \n", "line 2: an entry line without \"<class ...>\""},
     {"BadId", kRoot + "  +-o A  <class IOService, id 0xZZ, retain 4>\n", "line 2: an entry line with a bad \"id \" attribute"},
     {"SecondRoot", kRoot + "+-o Root  <class IORegistryEntry, id 0x100000200, retain 15>\n", "line 2: a second entry is the registry root"},
     {"TwoEntriesOfOneId", kRoot + Entry("  ", "A", 2) + Entry("  ", "B", 2), "line 3: two entries have ID 2: \"A\" and \"B\""},

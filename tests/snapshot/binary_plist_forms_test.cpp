@@ -160,6 +160,7 @@ const DamagedCase kDamaged[] = {
     {"ReferenceOutOfRange", Raw({ArrayOfRefs({5})}), "object reference 5 out of range"},
     {"ObjectInsideAnother", Raw({"\x53" "abc"}, 0, {8, 9}), "two objects overlap at byte 9"},
     {"TwoObjectsAtOneOffset", Raw({"\x51" "a", ArrayOfRefs({0, 1})}, 1, {8, 8}), "two objects overlap at byte 8"},
+    {"UnreadObjectBeyondTheObjectArea", Raw({"\x09", "\x09"}, 0, {8, 200}), "object offset out of range"},
     {"TruncatedText", Raw({"\x5A" "abc"}), "object runs past the object area"},
     {"NestedTooDeeply", NestedArrays(600, 1), "nested more than 512 deep"},
     {"SharedObjectsExpandingWithoutEnd", NestedArrays(40, 2), "expand to too many values"},
