@@ -56,6 +56,15 @@ uint64_t BigEndian(std::string_view bytes, size_t at, size_t width) {
   return value;
 }
 
+// UTF-16 text whose count, in the marker or in the integer after it, is 0.
+bool IsEmptyUtf16Text(std::string_view bytes, uint64_t offset, size_t end) {
+  if (offset >= end || static_cast<uint8_t>(bytes[offset]) >> 4 != 0x6) return false;
+  if (static_cast<uint8_t>(bytes[offset]) != 0x6F) return static_cast<uint8_t>(bytes[offset]) == 0x60;
+  if (offset + 1 >= end || static_cast<uint8_t>(bytes[offset + 1]) >> 4 != 0x1 || (bytes[offset + 1] & 0x0F) > 4) return false;
+  const size_t width = size_t{1} << (bytes[offset + 1] & 0x0F);
+  return offset + 2 + width <= end && BigEndian(bytes, offset + 2, width) == 0;
+}
+
 // Whether an object of a list that the reader accepted is UTF-8 text, an ordered set or UTF-16
 // text of no characters (the reader has checked the trailer and the table; offsets of objects
 // it did not read may be anything).
@@ -67,7 +76,7 @@ bool HoldsObjectsLibplistRefuses(std::string_view bytes) {
   for (uint64_t i = 0; i < count; ++i) {
     const uint64_t offset = BigEndian(bytes, table + i * width, width);
     const uint8_t marker = offset < trailer ? static_cast<uint8_t>(bytes[offset]) : 0;
-    if (marker >> 4 == 0x7 || marker >> 4 == 0xB || marker == 0x60) return true;
+    if (marker >> 4 == 0x7 || marker >> 4 == 0xB || IsEmptyUtf16Text(bytes, offset, trailer)) return true;
   }
   return false;
 }
