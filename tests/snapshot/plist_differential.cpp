@@ -21,7 +21,7 @@ using snapshot::PropertyValue;
 constexpr const char* kReaderBounds[] = {"nested more than", "expand to too many values"};
 constexpr const char* kFormatRefusals[] = {"two objects overlap",  "object offset out of range", "offset table outside the file",
                                            "bad object count",     "top object out of range",    "does not fit in 64 bits",
-                                           "bad trailer"};
+                                           "bad trailer",          "bad length marker"};
 
 template <size_t N>
 bool Mentions(const std::string& message, const char* const (&phrases)[N]) {

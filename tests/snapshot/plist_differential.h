@@ -7,8 +7,9 @@
 //    top object or table offset beyond the file (libplist reads these 64-bit numbers of the
 //    trailer as 32 bits) are refused by the reader; libplist reads them (where it needs no
 //    reference);
-//  - a 16-byte integer (or UID, or length) beyond 64 bits is refused by the reader; libplist
-//    keeps its low 64 bits;
+//  - a 16-byte integer (or UID, or length) beyond 64 bits, and a length given by an integer of
+//    more than 16 bytes (which libplist refuses as an integer), are refused by the reader;
+//    libplist keeps the low 64 bits and reads such lengths;
 //  - UTF-8 text (marker 0111) and ordered sets (1011), which the format's table lists, and
 //    UTF-16 text of no characters are read by the reader as text and as arrays; libplist
 //    refuses them;

@@ -1,6 +1,7 @@
 // Building a binary property list ("bplist00") object by object: scalars are stored once per
-// distinct value, containers list references to what was added before them. Integers, reals,
-// offsets and references take the smallest width that holds them unless a wider one is asked for.
+// distinct value, containers list references to what was added before them. Integers, offsets
+// and references take the smallest of 1, 2, 4 and 8 bytes that holds them unless another width
+// is asked for; reals take 8 bytes unless 4 are.
 #ifndef KZR_SNAPSHOT_BINARY_PLIST_WRITER_H
 #define KZR_SNAPSHOT_BINARY_PLIST_WRITER_H
 
