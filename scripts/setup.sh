@@ -2,12 +2,14 @@
 # Installs what building and testing need on a Debian machine: the i386 toolchain and
 # the i386 libraries (GoogleTest, GoogleMock, Google Benchmark, libplist, utf8proc,
 # glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, the
-# header-only JSON library that the browser tests read the browser's output with, Ninja and
-# ccache (which the build uses where they are installed).
+# header-only JSON library that the browser tests and the benchmark report read JSON with,
+# gnuplot for the benchmarks' plot, Ninja and ccache (which the build uses where they are
+# installed).
 # Run as root it installs what is missing; otherwise it prints the one command to run.
 set -euo pipefail
 
-native_packages=(g++-multilib cmake make ninja-build ccache pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev)
+native_packages=(g++-multilib cmake make ninja-build ccache pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev
+                 gnuplot-nox)
 i386_packages=(libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
                libplist-dev:i386 libutf8proc-dev:i386 libc6-dbg:i386)
 
