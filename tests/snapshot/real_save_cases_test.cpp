@@ -29,6 +29,7 @@ class RealSaveCasesTest : public BalancedBooksTest {};
 TEST_F(RealSaveCasesTest, KeepsTheFirstSaveOfEachFormAndTheCasesOfNoSave) {
   const SaveCase cases[] = {
       {"sample", ""},
+      {"sampleAgain", nullptr},
       {"iMac16", "/dumps/iMac16,1-10.11.1.ioreg"},
       {"MacBookPro", "/dumps/MacBookPro6,2-10.6.7.ioreg"},
       {"MacBookProAgain", "/dumps/MacBookPro6,2-10.6.7.ioreg"},
@@ -38,7 +39,7 @@ TEST_F(RealSaveCasesTest, KeepsTheFirstSaveOfEachFormAndTheCasesOfNoSave) {
       {"textNew", "ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt"},
   };
   EXPECT_EQ(NamesOf(RealSaveCases(cases, &SaveCase::file, false)),
-            (Names{"sample", "MacBookPro", "MacBookProAgain", "usbSerial", "textOld"}));
+            (Names{"sample", "sampleAgain", "MacBookPro", "MacBookProAgain", "usbSerial", "textOld"}));
   EXPECT_EQ(NamesOf(RealSaveCases(cases, &SaveCase::file, true)), (Names{"iMac16", "Macmini", "textNew"}));
 }
 

@@ -6,7 +6,7 @@
 //   KZR_INSTANTIATE_OVER_REAL_SAVES(SharedDumps, RegistryDumpTest, kDumps, &DumpFacts::file, DumpName);
 //
 // A case names its save through `fileOf` (a member pointer or a callable giving a file name or
-// path; "" for a case of no real save, which always runs). Of each form (the file's extension),
+// path; "" or null for a case of no real save, which always runs). Of each form (the file's extension),
 // the save whose file name sorts first is kept; the others of that form are the repetition.
 // Where two saves of one form take different paths through the code, instantiate them apart.
 #ifndef KZR_TESTS_SUPPORT_REAL_SAVES_H
@@ -23,12 +23,14 @@
 
 namespace kzr {
 
+// The file name of a case's save: "" for none (an empty text or a null pointer).
+inline std::string SaveFileName(const std::string& file) { return std::filesystem::path(file).filename().string(); }
+inline std::string SaveFileName(const char* file) { return file != nullptr ? SaveFileName(std::string(file)) : ""; }
+
 // The cases of the saves that repeat another save of their form (`repeated`), or all the others.
 template <typename Cases, typename FileOf>
 auto RealSaveCases(const Cases& cases, FileOf fileOf, bool repeated) {
-  const auto fileName = [&](const auto& one) {
-    return std::filesystem::path(std::string(std::invoke(fileOf, one))).filename().string();
-  };
+  const auto fileName = [&](const auto& one) { return SaveFileName(std::invoke(fileOf, one)); };
   std::map<std::string, std::string> keptOfForm;  // extension to the first file name
   for (const auto& one : cases) {
     const std::string name = fileName(one);
