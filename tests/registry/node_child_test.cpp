@@ -32,6 +32,16 @@ class NodeChildTest : public RegistryTest, public testing::WithParamInterface<kz
     return children.size() > 1 ? children[1] : ObjectRef();
   }
 
+  // Child(i) of "Wide" is "child<i>" for every i.
+  void ExpectEveryChildInOrder(Host& host, const ObjectRef& wide) {
+    ASSERT_TRUE(wide);
+    for (int i = 0; i < kWideChildren; ++i) {
+      Value child = host.CallMethod(wide, "Child", {Value::Integer(i)});
+      ASSERT_FALSE(child.IsNil()) << i;
+      EXPECT_EQ(StringProperty(host, child.object(), "Name"), "child" + std::to_string(i));
+    }
+  }
+
   int GetProcedureCalls(Host& host) {
     return host.CallCount("PluginObjectArrayGetProc") + host.CallCount("RuntimeArrayDirectGetGetProc");
   }
@@ -39,13 +49,7 @@ class NodeChildTest : public RegistryTest, public testing::WithParamInterface<kz
 
 TEST_P(NodeChildTest, EveryIndexOfAWideNodeGivesThatChild) {
   Host host({.version = GetParam().version});
-  ObjectRef wide = WideNode(host);
-  ASSERT_TRUE(wide);
-  for (int i = 0; i < kWideChildren; ++i) {
-    Value child = host.CallMethod(wide, "Child", {Value::Integer(i)});
-    ASSERT_FALSE(child.IsNil()) << i;
-    EXPECT_EQ(StringProperty(host, child.object(), "Name"), "child" + std::to_string(i));
-  }
+  ExpectEveryChildInOrder(host, WideNode(host));
   EXPECT_EQ(TakeExceptions(host), Strings());
   bool opaqueArrays = GetParam().version.value_or(0.0) >= 2017.0;
   EXPECT_EQ(GetProcedureCalls(host) > 0, opaqueArrays);
@@ -130,13 +134,7 @@ class NodeChildWithoutElementTableTest : public NodeChildTest {};
 // A host below 2017.0 whose arrays keep word 7 null: Child goes through the get procedure.
 TEST_P(NodeChildWithoutElementTableTest, ChildGoesThroughTheGetProcedure) {
   Host host({.version = GetParam().version, .arraysShowElementTable = false});
-  ObjectRef wide = WideNode(host);
-  ASSERT_TRUE(wide);
-  for (int i = 0; i < kWideChildren; ++i) {
-    Value child = host.CallMethod(wide, "Child", {Value::Integer(i)});
-    ASSERT_FALSE(child.IsNil()) << i;
-    EXPECT_EQ(StringProperty(host, child.object(), "Name"), "child" + std::to_string(i));
-  }
+  ExpectEveryChildInOrder(host, WideNode(host));
   EXPECT_EQ(GetProcedureCalls(host), kWideChildren);
   EXPECT_EQ(TakeExceptions(host), Strings());
 }
