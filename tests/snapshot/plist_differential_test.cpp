@@ -1,10 +1,12 @@
 // The snapshot reader and libplist's plist_from_bin agree on every binary property list of the
-// fuzz corpora, the sample and the shared real saves: both refuse it, or both read the same
-// values, but for the differences where the reader follows the format (plist_differential.h).
+// fuzz corpora, the sample and the shared real saves (one save under valgrind): both refuse it,
+// or both read the same values, but for the differences where the reader follows the format
+// (plist_differential.h).
 // The lists of every width combination and the damaged lists are compared in
 // binary_plist_forms_test.cpp.
 #include "plist_differential.h"
 #include "snapshot_fixture.h"
+#include "support/real_saves.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,13 +48,31 @@ TEST_F(SnapshotTest, ReaderAndLibplistAgreeOnTheFuzzCorpora) {
   ExpectAgreementOnEach(lists);
 }
 
-TEST_F(SnapshotTest, ReaderAndLibplistAgreeOnTheSampleAndTheRealSaves) {
-  ExpectAgreementOnEach({SampleSnapshotPath()});
-  if (RegistryDumpsFolder().empty()) GTEST_SKIP() << "no shared registry dumps";
-  const std::vector<std::string> saves = BinaryPlistFilesIn(RegistryDumpsFolder());
-  ASSERT_FALSE(saves.empty());
-  ExpectAgreementOnEach(saves);
+// A binary property list to compare: the sample, or a real save ("real" for the repetition that
+// valgrind's runs leave out, support/real_saves.h).
+struct ListFile {
+  std::string path;
+  bool real;
+};
+
+std::vector<ListFile> SampleAndRealSaves() {
+  std::vector<ListFile> files = {{SampleSnapshotPath(), false}};
+  for (const std::string& save : BinaryPlistFilesIn(RegistryDumpsFolder())) files.push_back({save, true});
+  return files;
 }
+
+class SaveAgreementTest : public SnapshotTest, public testing::WithParamInterface<ListFile> {};
+
+TEST_P(SaveAgreementTest, ReaderAndLibplistAgree) { ExpectAgreementOnEach({GetParam().path}); }
+
+std::string ListFileName(const testing::TestParamInfo<ListFile>& info) {
+  std::string name = std::filesystem::path(info.param.path).stem().string();
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, SaveAgreementTest, SampleAndRealSaves(),
+                                [](const ListFile& file) { return file.real ? file.path : std::string(); }, ListFileName);
 
 }  // namespace
 }  // namespace kzr::snapshot_test
