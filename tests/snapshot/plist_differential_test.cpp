@@ -55,6 +55,8 @@ struct ListFile {
   bool real;
 };
 
+void PrintTo(const ListFile& file, std::ostream* out) { *out << file.path; }
+
 std::vector<ListFile> SampleAndRealSaves() {
   std::vector<ListFile> files = {{SampleSnapshotPath(), false}};
   for (const std::string& save : BinaryPlistFilesIn(RegistryDumpsFolder())) files.push_back({save, true});
