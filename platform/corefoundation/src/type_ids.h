@@ -18,7 +18,8 @@ enum BuiltInTypeID : CFTypeID {
   kDictionaryTypeID = 7,
   kDataTypeID = 8,
   kDateTypeID = 9,
-  kFirstUnusedTypeID = 10,
+  kURLTypeID = 10,
+  kFirstUnusedTypeID = 11,
 };
 
 }  // namespace kzr::cf
