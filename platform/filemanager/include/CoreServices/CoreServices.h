@@ -90,6 +90,13 @@ FM_EXPORT OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSi
 
 #ifdef __cplusplus
 }
+
+/* The records as callers hand them across (buffers of the host and of the platform). */
+static_assert(sizeof(FSRef) == 80, "an FSRef is 80 bytes");
+static_assert(sizeof(HFSUniStr255) == 2 + 510, "a length and 255 UTF-16 units");
+static_assert(__builtin_offsetof(HFSUniStr255, unicode) == 2, "the units follow the length");
+static_assert(__builtin_offsetof(FSCatalogInfo, nodeID) == 8, "the node ID at byte 8");
+static_assert(sizeof(FSSpec) == 70 && __builtin_offsetof(FSSpec, name) == 6, "a volume, a parent ID, a Str63");
 #endif
 
 #endif
