@@ -19,6 +19,7 @@ const EntryGroup kEntryGroups[] = {
     {kPropertyEntryPoints, &kPropertyEntryPointCount},
     {kExceptionEntryPoints, &kExceptionEntryPointCount},
     {kArrayEntryPoints, &kArrayEntryPointCount},
+    {kFolderItemEntryPoints, &kFolderItemEntryPointCount},
     {kStringEntryPoints, &kStringEntryPointCount},
 };
 

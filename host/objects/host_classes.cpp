@@ -14,8 +14,9 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
     RegisteredProperty entry;
     entry.name = property.name;
     entry.type = property.type;
-    entry.getter = kStandardAccessorWord;
-    entry.setter = kStandardAccessorWord;
+    bool computed = property.getter != nullptr;
+    entry.getter = computed ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(property.getter)) : kStandardAccessorWord;
+    entry.setter = computed ? 0 : kStandardAccessorWord;
     entry.parameter = property.offset;
     members->properties.push_back(entry);
   }
