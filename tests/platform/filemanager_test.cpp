@@ -219,7 +219,8 @@ TEST_F(FileManagerTest, FSSpecsNameTheParentAndTheNameAndTheHostReadsThemAsPaths
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), "file.txt");
   FSRef root = RefOf("/");
   ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
-  EXPECT_EQ(spec.parID, fsRtParID);
+  SInt32 parentID = spec.parID;  // a copy: the packed field is not aligned
+  EXPECT_EQ(parentID, fsRtParID);
 }
 
 TEST_F(FileManagerTest, AnFSSpecMayNameAMissingObjectInAnExistingFolderButNoBadName) {
