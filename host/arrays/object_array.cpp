@@ -2,13 +2,12 @@
 // that doubles when full; word 7 of the array follows it or holds the decoy page.
 #include "arrays/object_array.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "abi/object_layout.h"
 #include "misuse.h"
+#include "no_access_page.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
 
@@ -139,9 +138,6 @@ void SetArrayElement(HostObject* array, HostObject* element, int32_t index, cons
   DropObjectLock(old, caller);
 }
 
-uint32_t ArrayDecoyAddress() {
-  static void* const decoy = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return AddressWord(decoy);
-}
+uint32_t ArrayDecoyAddress() { return AddressWord(NoAccessPage()); }
 
 }  // namespace kzr::host
