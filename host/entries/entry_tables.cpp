@@ -20,6 +20,7 @@ const EntryGroup kEntryGroups[] = {
     {kExceptionEntryPoints, &kExceptionEntryPointCount},
     {kArrayEntryPoints, &kArrayEntryPointCount},
     {kFolderItemEntryPoints, &kFolderItemEntryPointCount},
+    {kGlobalMethodEntryPoints, &kGlobalMethodEntryPointCount},
     {kStringEntryPoints, &kStringEntryPointCount},
 };
 
