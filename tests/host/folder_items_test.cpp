@@ -39,7 +39,7 @@ class FolderItemTest : public BalancedBooksTest {
   bool ExistsAt(const ObjectRef& item) { return host.GetProperty(item, "Exists").boolean(); }
 
   Host host{{.version = 2019.1, .loadPlugin = false}};
-  testing::TemporaryFolder folder;
+  files::TemporaryFolder folder;
 };
 
 TEST_F(FolderItemTest, AnItemInAFolderKnowsItsPathWhetherOrNotItExists) {

@@ -28,7 +28,7 @@ class GlobalMethodTest : public BalancedBooksTest {
   }
 
   Host host{{.version = 2019.1, .loadPlugin = false}};
-  testing::TemporaryFolder folder;
+  files::TemporaryFolder folder;
 };
 
 TEST_F(GlobalMethodTest, TheMethodIsFoundByItsSignature) {

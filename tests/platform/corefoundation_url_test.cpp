@@ -179,7 +179,7 @@ TEST_F(CFTest, FileURLsOfTheLocalHostHavePOSIXPathsThatFitTheBuffer) {
 }
 
 TEST_F(CFTest, FileURLsOfExistingObjectsGiveTheirFSRefs) {
-  kzr::testing::TemporaryFolder folder;
+  kzr::files::TemporaryFolder folder;
   std::string file = folder.MakeFile("caf\xC3\xA9.txt");
   FSRef ref{};
   ASSERT_TRUE(CFURLGetFSRef(PathURL(file).get(), &ref));

@@ -49,7 +49,7 @@ class FileManagerTest : public ::testing::Test {
     return std::all_of(std::begin(ref.hidden), std::end(ref.hidden), [](UInt8 byte) { return byte == 0; });
   }
 
-  testing::TemporaryFolder folder;
+  files::TemporaryFolder folder;
 };
 
 TEST_F(FileManagerTest, PathsOfExistingObjectsMakeRefsThatGiveTheirPathsBack) {

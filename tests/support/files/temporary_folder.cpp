@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace kzr::testing {
+namespace kzr::files {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -127,4 +127,4 @@ std::string TemporaryFolder::MakeFileIn(const std::string& deepPath, const std::
   return deepPath + "/" + name;
 }
 
-}  // namespace kzr::testing
+}  // namespace kzr::files

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace kzr::testing {
+namespace kzr::files {
 
 class TemporaryFolder {
  public:
@@ -38,6 +38,6 @@ class TemporaryFolder {
   std::string path_;
 };
 
-}  // namespace kzr::testing
+}  // namespace kzr::files
 
 #endif
