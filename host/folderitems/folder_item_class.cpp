@@ -38,7 +38,8 @@ uint32_t ExistsGetter(HostObject* item, uint32_t) { return fm::ObjectExists(Fold
 }  // namespace
 
 void AddFolderItemClass(HostState& state) {
-  AddHostClass(state, {kFolderItemClassName, ClassKind::kFolderItem, sizeof(FolderItemData), nullptr, &DestroyFolderItem},
+  AddHostClass(state,
+               {kFolderItemClassName, ClassKind::kFolderItem, sizeof(FolderItemData), nullptr, &DestroyFolderItem},
                {{"NativePath", "String", 0, reinterpret_cast<void*>(&NativePathGetter)},
                 {"Exists", "Boolean", 0, reinterpret_cast<void*>(&ExistsGetter)}});
 }

@@ -14,9 +14,9 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
     RegisteredProperty entry;
     entry.name = property.name;
     entry.type = property.type;
-    bool computed = property.getter != nullptr;
-    entry.getter = computed ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(property.getter)) : kStandardAccessorWord;
-    entry.setter = computed ? 0 : kStandardAccessorWord;
+    uint32_t getter = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(property.getter));
+    entry.getter = property.getter != nullptr ? getter : kStandardAccessorWord;
+    entry.setter = property.getter != nullptr ? 0 : kStandardAccessorWord;
     entry.parameter = property.offset;
     members->properties.push_back(entry);
   }

@@ -19,7 +19,8 @@ constexpr int32_t kPOSIXPathMode = 3;
 // The global method, looked up on the first use only.
 GetTrueFolderItemProc LoadedGetTrueFolderItem() {
   if (!doneGetTrueFolderItem) {
-    GetTrueFolderItem = reinterpret_cast<GetTrueFolderItemProc>(REALLoadGlobalMethod(nullptr, kGetTrueFolderItemDeclaration));
+    GetTrueFolderItem =
+        reinterpret_cast<GetTrueFolderItemProc>(REALLoadGlobalMethod(nullptr, kGetTrueFolderItemDeclaration));
     doneGetTrueFolderItem = true;
   }
   return GetTrueFolderItem;

@@ -29,7 +29,8 @@ std::string WorkingDirectoryURL() {
 bool FileSystemPath(const __CFURL* url, bool resolveAgainstBase, std::string* path) {
   kzr::cf::UrlParts absolute = kzr::cf::AbsoluteParts(url);
   const kzr::cf::UrlParts& parts = resolveAgainstBase ? absolute : url->parts;
-  bool local = !absolute.authority || absolute.authority->empty() || kzr::cf::SameAsciiText(*absolute.authority, "localhost");
+  bool local =
+      !absolute.authority || absolute.authority->empty() || kzr::cf::SameAsciiText(*absolute.authority, "localhost");
   if (!absolute.scheme || !kzr::cf::SameAsciiText(*absolute.scheme, "file") || !local) return false;
   if (!kzr::cf::Unescape(parts.path, path) || path->empty() || path->find('\0') != std::string::npos) return false;
   if (path->size() > 1 && path->back() == '/') path->pop_back();
@@ -49,8 +50,9 @@ std::string ParentURLPath(const std::string& path) {
   size_t start = 0, end = 0;
   LastComponentRange(path, &start, &end);
   std::string last = path.substr(start, end - start);
-  if (last.empty() || last == "." || last == "..") return path.substr(0, end) + (end > 0 && path[end - 1] == '/' ? "" : "/") + "../";
-  return start == 0 ? "./" : path.substr(0, start);
+  if (!last.empty() && last != "." && last != "..") return start == 0 ? "./" : path.substr(0, start);
+  bool endsInSlash = end > 0 && path[end - 1] == '/';
+  return path.substr(0, end) + (endsInSlash ? "../" : "/../");
 }
 
 }  // namespace
@@ -64,8 +66,8 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath, CFU
   KZR_CF_FAILABLE_CALL(nullptr);
   const __CFString* string = kzr::cf::Use<__CFString>(filePath, __func__);
   std::string path;
-  if (!string || pathStyle != kCFURLPOSIXPathStyle || !kzr::cf::EncodeText(string->text, kCFStringEncodingUTF8, &path) ||
-      path.empty()) {
+  if (!string || pathStyle != kCFURLPOSIXPathStyle ||
+      !kzr::cf::EncodeText(string->text, kCFStringEncodingUTF8, &path) || path.empty()) {
     return nullptr;
   }
   if (isDirectory && path.back() != '/') path += '/';

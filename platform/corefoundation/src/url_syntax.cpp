@@ -10,10 +10,10 @@ namespace {
 
 bool IsUnreserved(unsigned char c) { return std::isalnum(c) || std::strchr("-._~", c) != nullptr; }
 bool IsSubDelimiter(unsigned char c) { return c != 0 && std::strchr("!$&'()*+,;=", c) != nullptr; }
-bool IsPathCharacter(unsigned char c) { return IsUnreserved(c) || IsSubDelimiter(c) || c == ':' || c == '@' || c == '/'; }
-bool IsUrlCharacter(unsigned char c) {
-  return IsPathCharacter(c) || (c != 0 && std::strchr("?#[]%", c) != nullptr);
+bool IsPathCharacter(unsigned char c) {
+  return IsUnreserved(c) || IsSubDelimiter(c) || c == ':' || c == '@' || c == '/';
 }
+bool IsUrlCharacter(unsigned char c) { return IsPathCharacter(c) || (c != 0 && std::strchr("?#[]%", c) != nullptr); }
 
 bool IsEscapeAt(const std::string& text, size_t at) {
   return at + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1])) &&

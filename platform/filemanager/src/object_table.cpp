@@ -37,8 +37,8 @@ Table& TheTable() {
 
 uint32_t NoteObject(const WalkedObject& object) {
   Table& table = TheTable();
-  auto [slot, isNew] = table.byIdentity.try_emplace({object.device, object.inode},
-                                                     static_cast<uint32_t>(table.objects.size()));
+  auto [slot, isNew] =
+      table.byIdentity.try_emplace({object.device, object.inode}, static_cast<uint32_t>(table.objects.size()));
   if (isNew) {
     table.objects.push_back(object);
   } else {
@@ -68,7 +68,8 @@ bool ObjectOfRef(const FSRef* ref, uint32_t* index, WalkedObject* object, OSErr*
   std::memcpy(&contents, ref->hidden, sizeof contents);
   const Table& table = TheTable();
   if (contents.magic != kRefMagic || contents.index >= table.objects.size() ||
-      table.objects[contents.index].device != contents.device || table.objects[contents.index].inode != contents.inode) {
+      table.objects[contents.index].device != contents.device ||
+      table.objects[contents.index].inode != contents.inode) {
     *result = nsvErr;
     return false;
   }

@@ -16,9 +16,7 @@
 namespace kzr::files {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 // Removes everything inside the directory open at `fd` (which it closes), at any depth.
 void EmptyDirectory(int fd) {
@@ -29,7 +27,8 @@ void EmptyDirectory(int fd) {
   }
   std::vector<std::string> names;
   while (dirent* entry = readdir(directory)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    bool dots = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+    if (!dots) names.emplace_back(entry->d_name);
   }
   for (const std::string& name : names) {
     int child = openat(dirfd(directory), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
