@@ -123,7 +123,7 @@ TEST_F(FileManagerTest, NodeIDsAreTwoForVolumeRootsAndOneOfTheirOwnForEveryOther
   }
 }
 
-TEST_F(FileManagerTest, ParentsAreTheFoldersHoldingObjectsAndAllZeroForVolumeRoots) {
+TEST_F(FileManagerTest, ParentsAreTheFoldersHoldingObjectsAndAllZeroForTheRoot) {
   std::string directory = folder.MakeFolder("dir");
   FSRef file = RefOf(folder.MakeFile("dir/file"));
   FSRef parent{};
@@ -137,6 +137,11 @@ TEST_F(FileManagerTest, ParentsAreTheFoldersHoldingObjectsAndAllZeroForVolumeRoo
   FSRef self = file;
   ASSERT_EQ(FSGetCatalogInfo(&self, kFSCatInfoNone, nullptr, nullptr, nullptr, &self), noErr) << "output over input";
   EXPECT_EQ(PathMadeOf(self), directory);
+  FSRef mountPoint{};
+  if (FSPathMakeRef(reinterpret_cast<const UInt8*>("/proc"), &mountPoint, nullptr) == noErr) {
+    ASSERT_EQ(FSGetCatalogInfo(&mountPoint, kFSCatInfoNone, nullptr, nullptr, nullptr, &parent), noErr);
+    EXPECT_EQ(PathMadeOf(parent), "/") << "a mount point's parent is the folder holding it";
+  }
 }
 
 // Linux names are at most 255 bytes, so none takes more than 255 UTF-16 units.

@@ -8,9 +8,10 @@
 //   of any length are walked one component at a time, so objects deeper than the system's
 //   4,096-byte path limit have FSRefs too.
 // - A volume's root directory is `/` and every mount point (a directory whose device differs
-//   from its parent's, or that the kernel marks as a mount root); its node ID is 2, its parent
-//   FSRef all zero and its name empty for `/`. Other objects get node IDs from 16 up, one per
-//   object for the life of the process.
+//   from its parent's, or that the kernel marks as a mount root); its node ID is 2. The parent
+//   FSRef of a mount point is that of the folder holding it, as the system sees it; that of `/`
+//   is all zero and its name empty. Other objects get node IDs from 16 up, one per object for
+//   the life of the process.
 // - Names are the bytes of the directory entry read as UTF-8; a name that is not valid UTF-8, or
 //   longer than 255 UTF-16 units, has no HFSUniStr255 (FSGetCatalogInfo fails for it).
 // - An FSSpec holds the parent directory's ID (2 with the volume's number for a child of a

@@ -16,10 +16,11 @@ struct CatalogAnswers {
   FSRef parent;
 };
 
-// The FSRef of the directory holding `object`; all zero for a volume's root directory.
+// The FSRef of the directory holding `object` (for a mount point, the one holding the directory
+// it is mounted on); all zero for "/".
 OSErr ParentRef(const WalkedObject& object, FSRef* ref) {
   std::memset(ref, 0, sizeof *ref);
-  if (object.volumeRoot) return noErr;
+  if (object.path == "/") return noErr;
   WalkedObject parent;
   if (!WalkPath(ParentPath(object.path), &parent)) return fnfErr;
   MakeRef(NoteObject(parent), parent, ref);

@@ -78,8 +78,8 @@ typedef struct FSSpec FSSpec;
 FM_EXPORT OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
 
 /* With kFSCatInfoNodeID in `whichInfo`, the node ID into `catalogInfo`; with `outName`, the
- * object's name; with `fsSpec`, its FSSpec; with `parentRef`, its parent's FSRef (all zero for a
- * volume's root directory). With no info bits and no outputs, only checks that `ref` names an
+ * object's name; with `fsSpec`, its FSSpec; with `parentRef`, its parent's FSRef (all zero for
+ * "/"). With no info bits and no outputs, only checks that `ref` names an
  * existing object. Outputs are written only when the call succeeds. */
 FM_EXPORT OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                                  HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
