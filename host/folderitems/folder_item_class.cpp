@@ -44,6 +44,7 @@ void AddFolderItemClass(HostState& state) {
                 {"Exists", "Boolean", 0, reinterpret_cast<void*>(&ExistsGetter)}});
 }
 
+// Returns a new FolderItem the caller owns, or nil.
 HostObject* NewFolderItem(const std::string& path) {
   HostObject* item = CreateObject(FindHostClass(kFolderItemClassName));
   if (item == nullptr) return nullptr;

@@ -38,6 +38,7 @@ bool FolderExists(const std::string& path) {
 
 }  // namespace
 
+// Borrows `path`; returns a new FolderItem the caller owns, or nil.
 HostObject* GetTrueFolderItemMethod(HostString* path, int32_t pathMode) {
   if (EnterCall("GetTrueFolderItem")) return nullptr;
   std::string text;

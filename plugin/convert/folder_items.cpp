@@ -24,6 +24,7 @@ REALobject StringVariantOfURL(CFURLRef url) {
 
 }  // namespace
 
+// Borrows `url`; returns a FolderItem or a String Variant the caller owns, or nil.
 REALobject FolderItemFromCFURL(CFURLRef url) {
   if (url == nullptr) return nullptr;
   FSRef item;
