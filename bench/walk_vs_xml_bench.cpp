@@ -1,5 +1,6 @@
 // The plug-in against the shell-out route, on the same registries: a host program's walk
-// through the plug-in (every node's Name, IOClass, Path and Properties) and the `ioreg -a` XML
+// through the plug-in (every node's Name, IOClass, Path and Properties), one driver's statistics
+// through DarwinDriveStatisticsKZR, and the `ioreg -a` XML
 // of the same plane serialised and parsed back with libplist. Generated registries of 1,000 to
 // 100,000 entries with properties, and the largest real save; "entries" is what one round
 // meets, "per_entry" its cost per entry.
@@ -64,12 +65,30 @@ void BM_XmlRoute(benchmark::State& state, Source source) {
   state.counters["xml_bytes"] = static_cast<double>(bytes);
 }
 
+// One driver's statistics as a host program reads them: a DarwinDriveStatisticsKZR, its first
+// driver's properties (NextDrive, a wrapped CFDictionary holding "Statistics") and the key.
+void BM_DriveStatistics(benchmark::State& state, Source source) {
+  RegistryModel model;
+  if (!ReadRegistry(state, source, model)) return;
+  kzr::snapshot::InstallRegistry(model);
+  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll});
+  for (auto _ : state) {
+    const kzr::host::ObjectRef drives = host.NewInstance("DarwinDriveStatisticsKZR");
+    const kzr::host::Value driver = host.CallMethod(drives, "NextDrive");
+    const kzr::host::Value key = host.CallMethod(drives, "kIOBlockStorageDriverStatisticsKey");
+    if (driver.IsNil() || key.IsNil()) state.SkipWithError("no driver statistics");
+  }
+  kzr::iokit::ResetRegistry();
+}
+
 BENCHMARK_CAPTURE(BM_PluginWalk, generated, Source::kGenerated)
     ->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_XmlRoute, generated, Source::kGenerated)
     ->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PluginWalk, largest_save, Source::kLargestSave)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_XmlRoute, largest_save, Source::kLargestSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DriveStatistics, generated, Source::kGenerated)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DriveStatistics, largest_save, Source::kLargestSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -33,6 +33,16 @@ struct RaisedException {
   int32_t errorNumber = 0;
 };
 
+// One call of "REALSetPropValueString", "REALSetPropValueInteger" or "REALSetPropValueInt" as the
+// host received it, whether or not it set anything.
+struct SetterCall {
+  std::string entry;
+  std::string className;            // of the object; "" when it is not a live object
+  std::string property;             // "" for a null name
+  std::optional<std::string> text;  // the String setter's value, its bytes; none for nil
+  int32_t integer = 0;              // the Integer setters' value
+};
+
 struct HostState {
   HostConfig config;
   std::map<std::string, void*> entries;
@@ -41,6 +51,7 @@ struct HostState {
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
   std::vector<RaisedException> exceptions;
+  std::vector<SetterCall> setterCalls;
 };
 
 HostState* ActiveHostState();

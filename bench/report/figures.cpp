@@ -7,7 +7,8 @@ namespace {
 enum class Rule {
   kTimeRatio,         // CPU time of the first benchmark over the second's
   kPerEntryScale,     // CPU time per entry of the first over the second's
-  kCounter,           // a counter of the first benchmark
+  kCounter,           // the "heap_calls" counter of the first benchmark
+  kCounterExcess,     // the first's "heap_calls" beyond the second's (the work the first adds)
   kInstructionShare,  // the plug-in's share of the instructions of the counted walk
 };
 
@@ -25,14 +26,18 @@ const FigureRule kFigureRules[] = {
      "walk through the plug-in over the ioreg -a XML route, generated 10,000 entries"},
     {"walk_vs_xml_save", Rule::kTimeRatio, "BM_PluginWalk/largest_save", "BM_XmlRoute/largest_save", 0.05,
      "walk through the plug-in over the ioreg -a XML route, largest real save"},
+    {"single_vs_xml", Rule::kTimeRatio, "BM_DriveStatistics/generated/10000", "BM_XmlRoute/generated/10000", 0.001,
+     "one driver's statistics through DarwinDriveStatisticsKZR over the ioreg -a XML route, generated 10,000 entries"},
+    {"single_vs_xml_save", Rule::kTimeRatio, "BM_DriveStatistics/largest_save", "BM_XmlRoute/largest_save", 0.001,
+     "one driver's statistics through DarwinDriveStatisticsKZR over the ioreg -a XML route, largest real save"},
     {"plugin_share", Rule::kInstructionShare, nullptr, nullptr, 0.15,
      "instructions inside the plug-in during the walk of 10,000 generated entries"},
     {"scale_walk", Rule::kPerEntryScale, "BM_PluginWalk/generated/100000", "BM_PluginWalk/generated/1000", 1.2,
      "walk cost per entry at 100,000 entries over that at 1,000"},
-    {"heap_calls_per_ascii_plane_name", Rule::kCounter, "BM_PluginHeapCalls/Name", "heap_calls", 0,
+    {"heap_calls_per_ascii_plane_name", Rule::kCounter, "BM_PluginHeapCalls/Name", nullptr, 0,
      "plug-in heap calls per Name (one GetUTF8 of the ASCII plane name)"},
-    {"heap_calls_per_short_cfstring", Rule::kCounter, "BM_PluginHeapCalls/Path", "heap_calls", 0,
-     "plug-in heap calls per Path (GetUTF8 and CFString2RBString of a path under 100 units)"},
+    {"heap_calls_per_short_cfstring", Rule::kCounterExcess, "BM_PluginHeapCalls/Path", "BM_PluginHeapCalls/Name", 0,
+     "plug-in heap calls of Path beyond Name's (Path reads the plane as Name does, then CFString2RBString of a path under 100 units)"},
 };
 
 nlohmann::json InputOf(const std::string& name, const BenchmarkResult& result) {
@@ -54,16 +59,28 @@ double Entries(const BenchmarkResult& result) {
   return found != result.counters.end() && found->second > 0 ? found->second : 1;
 }
 
+// The benchmark's heap call count; nothing (and why) when it has none.
+std::optional<double> HeapCalls(const BenchmarkResult* result, const char* name, Figure& figure) {
+  if (result == nullptr) return std::nullopt;
+  const auto counter = result->counters.find("heap_calls");
+  if (counter != result->counters.end()) return counter->second;
+  figure.missing = std::string(name) + " has no counter heap_calls";
+  return std::nullopt;
+}
+
 void ComputeFromResults(const FigureRule& rule, const BenchmarkResults& results, Figure& figure) {
   const BenchmarkResult* first = Input(results, rule.first, figure);
   if (rule.rule == Rule::kCounter) {
-    if (first == nullptr) return;
-    const auto counter = first->counters.find(rule.second);
-    if (counter == first->counters.end()) figure.missing = std::string(rule.first) + " has no counter " + rule.second;
-    else figure.value = counter->second;
+    figure.value = HeapCalls(first, rule.first, figure);
     return;
   }
   const BenchmarkResult* second = Input(results, rule.second, figure);
+  if (rule.rule == Rule::kCounterExcess) {
+    const std::optional<double> mine = HeapCalls(first, rule.first, figure);
+    const std::optional<double> base = HeapCalls(second, rule.second, figure);
+    if (mine && base) figure.value = *mine - *base;
+    return;
+  }
   if (!first || !second || second->cpuSeconds <= 0) return;
   figure.value = first->cpuSeconds / second->cpuSeconds;
   if (rule.rule == Rule::kPerEntryScale) *figure.value *= Entries(*second) / Entries(*first);
