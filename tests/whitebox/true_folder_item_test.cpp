@@ -59,9 +59,9 @@ TEST_F(PluginWithHostTest, NoLookupIsMadeUntilAConversionTakesThePathRoute) {
   FolderItemScene scene;
   host::Host& host = CurrentHost();
   OwnedURL file = scene.MakeURL("file://{dir}/file.txt");
-  OwnedURL web = scene.MakeURL("http://example.com/");
+  OwnedURL missing = scene.MakeURL("file://{dir}/new.txt");
   EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(file.get())).kind, Kind::kExistingItem);
-  EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(web.get())).kind, Kind::kStringVariant);
+  EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(missing.get())).kind, Kind::kMissingItem);
   EXPECT_FALSE(doneGetTrueFolderItem);
   EXPECT_EQ(host.LookupCount("REALLoadGlobalMethod"), 0);
   EXPECT_EQ(FolderItemFromCFURL(nullptr), nullptr);
