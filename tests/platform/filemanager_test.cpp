@@ -162,6 +162,8 @@ const NameCase kNameCases[] = {
     {"TwoHundredFiftyFiveUnits", std::string(255, 'n'), std::u16string(255, u'n'), noErr},
 };
 
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
+
 class FileManagerNameTest : public FileManagerTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(FileManagerNameTest, NamesAreTheEntryBytesReadAsUTF8) {

@@ -171,9 +171,7 @@ TEST_P(FolderItemRouteTest, TheRouteThatWorksGivesTheHostValue) {
 
 INSTANTIATE_TEST_SUITE_P(URLs, FolderItemRouteTest,
                          ::testing::Combine(::testing::ValuesIn(kRouteCases), ::testing::ValuesIn(kHostVersions)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         RowAndVersionName());
 
 }  // namespace
 }  // namespace kzr::whitebox

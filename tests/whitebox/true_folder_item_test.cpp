@@ -110,9 +110,7 @@ TEST_P(PathStringUnlockTest, ThePathStringIsUnlockedWhateverTheMethodDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, PathStringUnlockTest,
                          ::testing::Combine(::testing::ValuesIn(kUnlockCases), ::testing::ValuesIn(kHostVersions)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         RowAndVersionName());
 
 }  // namespace
 }  // namespace kzr::whitebox
