@@ -135,16 +135,14 @@ void ArmFault(host::Host& host, const Fault& fault) {
   }
 }
 
-class FolderItemRouteTest : public PluginWithHostTest,
+class FolderItemRouteTest : public FolderItemSceneTest,
                             public ::testing::WithParamInterface<std::tuple<RouteCase, HostVersion>> {
  protected:
   void TearDown() override {
     cf::ClearFaults();
     fm::ClearFaults();
-    PluginWithHostTest::TearDown();
+    FolderItemSceneTest::TearDown();
   }
-
-  FolderItemScene scene;
 };
 
 TEST_P(FolderItemRouteTest, TheRouteThatWorksGivesTheHostValue) {
@@ -152,13 +150,13 @@ TEST_P(FolderItemRouteTest, TheRouteThatWorksGivesTheHostValue) {
   if (row.url.find("/proc") != std::string::npos && !ProcIsAMountPoint()) GTEST_SKIP() << "/proc is no mount point";
   host::Host& host = StartHost(
       {.version = version.version, .missingEntries = row.missingEntries, .missingMethods = row.missingMethods});
-  OwnedURL url = scene.MakeURL(row.url, row.base);
-  ASSERT_TRUE(url) << scene.Expand(row.url, true);
+  OwnedURL url = scene().MakeURL(row.url, row.base);
+  ASSERT_TRUE(url) << scene().Expand(row.url, true);
   ArmFault(host, row.fault);
   fm::ResetCallCounts();
   HostValue result = FolderItemScene::Read(host, FolderItemFromCFURL(url.get()));
   EXPECT_EQ(result.kind, row.kind);
-  EXPECT_EQ(result.value, scene.Expand(row.value, row.kind == Kind::kStringVariant));
+  EXPECT_EQ(result.value, scene().Expand(row.value, row.kind == Kind::kStringVariant));
   EXPECT_EQ(host.CallCount("REALFolderItemFromParentFSRef"), row.calls.parent);
   EXPECT_EQ(fm::CallCount("FSRefMakePath"), row.calls.path);
   EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), row.calls.loadGlobal);

@@ -14,6 +14,7 @@
 #include "api/host.h"
 #include "frame/host_abi.h"
 #include "support/files/temporary_folder.h"
+#include "whitebox/plugin_with_host.h"
 
 namespace kzr::whitebox {
 
@@ -52,6 +53,21 @@ class FolderItemScene {
  private:
   files::TemporaryFolder folder_;
   std::string deep_;
+};
+
+// The white-box fixture of tests that share one scene: made before the suite's first test and
+// removed after its last (no test changes it).
+class FolderItemSceneTest : public PluginWithHostTest {
+ protected:
+  static void SetUpTestSuite() { scene_ = new FolderItemScene; }
+  static void TearDownTestSuite() {
+    delete scene_;
+    scene_ = nullptr;
+  }
+  static const FolderItemScene& scene() { return *scene_; }
+
+ private:
+  static inline FolderItemScene* scene_ = nullptr;
 };
 
 }  // namespace kzr::whitebox

@@ -30,15 +30,12 @@ const LookupCase kLookupCases[] = {
     {"HostWithoutLoadGlobalMethod", {"REALLoadGlobalMethod"}, {}, false},
 };
 
-class TrueFolderItemLookupTest : public PluginWithHostTest, public ::testing::WithParamInterface<LookupCase> {
- protected:
-  FolderItemScene scene;
-};
+class TrueFolderItemLookupTest : public FolderItemSceneTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(TrueFolderItemLookupTest, TheMethodIsLookedUpOnceFoundOrNot) {
   const LookupCase& row = GetParam();
   host::Host& host = StartHost({.missingEntries = row.missingEntries, .missingMethods = row.missingMethods});
-  OwnedURL root = scene.MakeURL("file:///");
+  OwnedURL root = scene().MakeURL("file:///");
   for (int conversion = 0; conversion < 3; ++conversion) {
     HostValue result = FolderItemScene::Read(host, FolderItemFromCFURL(root.get()));
     EXPECT_EQ(result.kind, Kind::kExistingItem);
@@ -55,11 +52,12 @@ TEST_P(TrueFolderItemLookupTest, TheMethodIsLookedUpOnceFoundOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TrueFolderItemLookupTest, ::testing::ValuesIn(kLookupCases), RowName());
 
-TEST_F(PluginWithHostTest, NoLookupIsMadeUntilAConversionTakesThePathRoute) {
-  FolderItemScene scene;
+using TrueFolderItemTest = FolderItemSceneTest;
+
+TEST_F(TrueFolderItemTest, NoLookupIsMadeUntilAConversionTakesThePathRoute) {
   host::Host& host = CurrentHost();
-  OwnedURL file = scene.MakeURL("file://{dir}/file.txt");
-  OwnedURL missing = scene.MakeURL("file://{dir}/new.txt");
+  OwnedURL file = scene().MakeURL("file://{dir}/file.txt");
+  OwnedURL missing = scene().MakeURL("file://{dir}/new.txt");
   EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(file.get())).kind, Kind::kExistingItem);
   EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(missing.get())).kind, Kind::kMissingItem);
   EXPECT_FALSE(doneGetTrueFolderItem);
@@ -83,11 +81,8 @@ const UnlockCase kUnlockCases[] = {
     {"NoMethod", Ending::kNoMethod, 1},
 };
 
-class PathStringUnlockTest : public PluginWithHostTest,
-                             public ::testing::WithParamInterface<std::tuple<UnlockCase, HostVersion>> {
- protected:
-  FolderItemScene scene;
-};
+class PathStringUnlockTest : public FolderItemSceneTest,
+                             public ::testing::WithParamInterface<std::tuple<UnlockCase, HostVersion>> {};
 
 TEST_P(PathStringUnlockTest, ThePathStringIsUnlockedWhateverTheMethodDoes) {
   const auto& [row, version] = GetParam();
@@ -98,7 +93,7 @@ TEST_P(PathStringUnlockTest, ThePathStringIsUnlockedWhateverTheMethodDoes) {
   if (row.ending == Ending::kNativeException) {
     ThrowOnNextCall("GetTrueFolderItem", [] { throw std::runtime_error("the host's method failed"); });
   }
-  OwnedURL root = scene.MakeURL("file:///");
+  OwnedURL root = scene().MakeURL("file:///");
   ClearInterceptedCalls();
   HostValue result = FolderItemScene::Read(host, FolderItemFromCFURL(root.get()));
   EXPECT_EQ(result.kind, Kind::kExistingItem);
