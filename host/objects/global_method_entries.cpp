@@ -25,7 +25,7 @@ bool SameType(const std::optional<TypeName>& a, const std::optional<TypeName>& b
 }
 
 // Same name, result and parameter types, in the same order.
-bool SameSignature(const Declaration& a, const Declaration& b) {
+bool MatchesSignature(const Declaration& a, const Declaration& b) {
   if (!SameName(a.name, b.name) || !SameType(a.result, b.result) || a.parameters.size() != b.parameters.size()) {
     return false;
   }
@@ -44,7 +44,7 @@ void* LoadGlobalMethodEntry(const char* module, const char* declaration) {
   if (!wanted) return nullptr;
   for (const GlobalMethod& method : kGlobalMethods) {
     std::optional<Declaration> offered = ParseDeclaration(method.declaration);
-    if (!offered || !SameSignature(*offered, *wanted)) continue;
+    if (!offered || !MatchesSignature(*offered, *wanted)) continue;
     return state->config.missingMethods.count(offered->name) != 0 ? nullptr : method.function;
   }
   return nullptr;
