@@ -21,6 +21,7 @@ struct HostConfig {
   std::set<std::string> missingEntries;   // entry names the resolver does not know
   SiblingClasses siblings = SiblingClasses::kNone;
   std::set<std::string> untaggedSiblings;  // sibling classes whose constructor writes no tag
+  std::set<std::string> missingMethods;    // global methods "REALLoadGlobalMethod" does not find: "GetTrueFolderItem"
   bool nullResolver = false;               // REALPluginMain is handed a null resolver
   bool resolverAnswersNull = false;        // the resolver returns null for every name
   // True: the strings the host builds ("REALBuildString", "REALBuildStringWithEncoding", host

@@ -20,6 +20,8 @@ KZR_HOST_ENTRY_GROUP(Object)
 KZR_HOST_ENTRY_GROUP(Property)
 KZR_HOST_ENTRY_GROUP(Exception)
 KZR_HOST_ENTRY_GROUP(Array)
+KZR_HOST_ENTRY_GROUP(FolderItem)
+KZR_HOST_ENTRY_GROUP(GlobalMethod)
 #undef KZR_HOST_ENTRY_GROUP
 
 // Fills `state.entries` with every entry of every group except those the configuration lacks

@@ -1,5 +1,5 @@
 // A class the host can make instances of: a plug-in class registered through "PluginRegisterClass"
-// or one of the host's own (exceptions, arrays, sibling wrappers). Instances share the class
+// or one of the host's own (exceptions, arrays, sibling wrappers, FolderItems). Instances share the class
 // through the object books, so a class outlives the Host that registered it while instances live.
 #ifndef KZR_HOST_OBJECTS_HOST_CLASS_H
 #define KZR_HOST_OBJECTS_HOST_CLASS_H
@@ -18,7 +18,7 @@ struct RegisteredClass;
 // A constructor or destructor, cdecl, taking the instance.
 using InstanceHook = void (*)(HostObject* instance);
 
-enum class ClassKind { kPlugin, kArray, kException, kSibling };
+enum class ClassKind { kPlugin, kArray, kException, kSibling, kFolderItem };
 
 struct HostClass {
   std::string name;

@@ -1,6 +1,6 @@
-// Defining the host's own classes (exceptions, arrays, sibling wrappers) in the active state:
-// a name, instance data, constructor and destructor, and properties that the host keeps in
-// instance words.
+// Defining the host's own classes (exceptions, arrays, sibling wrappers, FolderItems) in the
+// active state: a name, instance data, constructor and destructor, and properties that the host
+// keeps in instance words or answers through getters of its own (read-only then).
 #ifndef KZR_HOST_OBJECTS_HOST_CLASSES_H
 #define KZR_HOST_OBJECTS_HOST_CLASSES_H
 
@@ -16,7 +16,8 @@ namespace kzr::host {
 struct HostPropertySpec {
   const char* name;
   const char* type;  // "String", "Integer", ...
-  uint32_t offset;   // in the instance data
+  uint32_t offset;   // in the instance data; the getter's parameter when it has one
+  void* getter = nullptr;  // cdecl (instance, parameter); null: the host reads the instance word
 };
 
 struct HostClassDescription {
