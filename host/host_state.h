@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "api/host_config.h"
@@ -41,6 +42,7 @@ struct HostState {
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
   std::vector<RaisedException> exceptions;
+  std::unordered_map<uint32_t, int> methodLookups;  // "REALLoadObjectMethod" calls per object serial
 };
 
 HostState* ActiveHostState();

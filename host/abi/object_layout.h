@@ -1,6 +1,6 @@
 // Host objects in memory as plug-ins see them: a 24-byte header, then the instance data. Arrays
-// keep their element table (hosts below 2017.0) in word 7, sibling wrappers their CF reference
-// at byte 24 and their tag at byte 32.
+// keep their element table and MemoryBlocks their bytes (hosts below 2017.0) in word 7, sibling
+// wrappers their CF reference at byte 24 and their tag at byte 32.
 #ifndef KZR_HOST_ABI_OBJECT_LAYOUT_H
 #define KZR_HOST_ABI_OBJECT_LAYOUT_H
 
@@ -35,6 +35,13 @@ struct ArrayData {
   uint32_t exposesTable;  // 1: word 7 follows the element table (hosts below 2017.0)
 };
 
+// The instance data of every MemoryBlock: its word 1 is word 7 of the object.
+struct MemoryBlockData {
+  int32_t size;
+  uint32_t bytesWord;  // the bytes below 2017.0, else the address of a page never to be read
+  uint32_t bytes;      // the bytes themselves, from the C heap
+};
+
 // The instance data of every sibling wrapper.
 struct SiblingWrapperData {
   uint32_t reference;    // byte 24: the wrapped CF reference, retained
@@ -42,14 +49,20 @@ struct SiblingWrapperData {
   uint32_t tag;          // byte 32
 };
 
+// Hosts from this version on keep word 7 of arrays and MemoryBlocks to themselves (a decoy there).
+constexpr double kOpaqueObjectsHostVersion = 2017.0;
+
 constexpr uint32_t kSiblingWrapperTag = 0x52424346;
 constexpr uint32_t kSiblingOwnWord = 0x53424C47;
 constexpr size_t kArrayTableWordOffset = 28;
+constexpr size_t kMemoryBlockBytesWordOffset = 28;
 constexpr size_t kWrapperReferenceOffset = 24;
 constexpr size_t kWrapperTagOffset = 32;
 
 static_assert(sizeof(ObjectHeader) == kInstanceDataOffset, "instance data follows a 24-byte header");
 static_assert(kInstanceDataOffset + offsetof(ArrayData, tableWord) == kArrayTableWordOffset, "array word 7");
+static_assert(kInstanceDataOffset + offsetof(MemoryBlockData, bytesWord) == kMemoryBlockBytesWordOffset,
+              "MemoryBlock word 7");
 static_assert(kInstanceDataOffset + offsetof(SiblingWrapperData, reference) == kWrapperReferenceOffset,
               "wrapper reference at byte 24");
 static_assert(kInstanceDataOffset + offsetof(SiblingWrapperData, tag) == kWrapperTagOffset, "wrapper tag at byte 32");

@@ -2,13 +2,12 @@
 // that doubles when full; word 7 of the array follows it or holds the decoy page.
 #include "arrays/object_array.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "abi/object_layout.h"
 #include "misuse.h"
+#include "objects/decoy_page.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
 
@@ -39,7 +38,7 @@ bool Reserve(ArrayData* data, int32_t needed) {
               static_cast<size_t>(capacity - data->capacity) * sizeof(HostObject*));
   data->elements = AddressWord(grown);
   data->capacity = capacity;
-  data->tableWord = data->exposesTable ? data->elements : ArrayDecoyAddress();
+  data->tableWord = data->exposesTable ? data->elements : DecoyPageAddress();
   return true;
 }
 
@@ -73,8 +72,8 @@ HostObject* NewObjectArray(int32_t elementType, int32_t upperBound) {
   if (array == nullptr) return nullptr;
   ArrayData* data = DataOf(array);
   data->elementType = elementType;
-  data->exposesTable = ActiveHostVersion() < kOpaqueArrayHostVersion ? 1 : 0;
-  data->tableWord = data->exposesTable ? 0 : ArrayDecoyAddress();
+  data->exposesTable = ActiveHostVersion() < kOpaqueObjectsHostVersion ? 1 : 0;
+  data->tableWord = data->exposesTable ? 0 : DecoyPageAddress();
   if (!Reserve(data, upperBound + 1)) {
     DropObjectLock(array, "array creation");
     return nullptr;
@@ -137,11 +136,6 @@ void SetArrayElement(HostObject* array, HostObject* element, int32_t index, cons
   HostObject* old = Elements(data)[index];
   Elements(data)[index] = element;
   DropObjectLock(old, caller);
-}
-
-uint32_t ArrayDecoyAddress() {
-  static void* const decoy = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return AddressWord(decoy);
 }
 
 }  // namespace kzr::host

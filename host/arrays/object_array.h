@@ -14,7 +14,6 @@ namespace kzr::host {
 struct HostObject;
 
 constexpr int32_t kObjectElementType = 4;
-constexpr double kOpaqueArrayHostVersion = 2017.0;
 
 void AddArrayClass(HostState& state);
 
@@ -35,9 +34,6 @@ HostObject* ArrayElementAt(HostObject* array, int32_t index);
 void InsertArrayElement(HostObject* array, int32_t index, HostObject* element, const char* caller);
 HostObject* GetArrayElement(HostObject* array, int32_t index, const char* caller);
 void SetArrayElement(HostObject* array, HostObject* element, int32_t index, const char* caller);
-
-// The address word 7 holds on hosts from 2017.0: a page that faults when read.
-uint32_t ArrayDecoyAddress();
 
 }  // namespace kzr::host
 

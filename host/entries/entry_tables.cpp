@@ -20,6 +20,9 @@ const EntryGroup kEntryGroups[] = {
     {kExceptionEntryPoints, &kExceptionEntryPointCount},
     {kArrayEntryPoints, &kArrayEntryPointCount},
     {kStringEntryPoints, &kStringEntryPointCount},
+    {kMethodEntryPoints, &kMethodEntryPointCount},
+    {kVariantEntryPoints, &kVariantEntryPointCount},
+    {kMemoryBlockEntryPoints, &kMemoryBlockEntryPointCount},
 };
 
 bool IsLacking(const HostState& state, const std::string& name) {

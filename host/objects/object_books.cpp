@@ -123,6 +123,8 @@ char* InstanceData(HostObject* object) {
 
 int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }
 
+uint32_t ObjectSerial(const HostObject* object) { return IsLiveObject(object) ? Header(object)->serial : 0; }
+
 size_t LiveObjectCount() { return Book().live.size(); }
 
 void SetObjectQuarantineLimit(size_t objects) {

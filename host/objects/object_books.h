@@ -28,6 +28,8 @@ void DropObjectLock(HostObject* object, const char* caller);
 HostClass* ClassOf(const HostObject* object);
 char* InstanceData(HostObject* object);
 int32_t ObjectLockCount(const HostObject* object);
+// The object's place in creation order (1 for the first made); 0 for anything not live.
+uint32_t ObjectSerial(const HostObject* object);
 
 size_t LiveObjectCount();
 

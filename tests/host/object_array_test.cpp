@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arrays/object_array.h"
+#include "objects/decoy_page.h"
 #include "objects/object_books.h"
 #include "plugin_side.h"
 #include "support/balanced_books.h"
@@ -163,6 +164,17 @@ TEST_F(ObjectArrayTest, OutOfRangeStoresAndNonArraysAreReported) {
   Unlock(array);
 }
 
+TEST_F(ObjectArrayTest, AHostOfShortArraysMakesEachWithFewerElementsThanAsked) {
+  Host shortArrays({.version = 2019.1, .arraysShortBy = 2, .loadPlugin = false});
+  auto create = EntryAs<RuntimeArrayCreateSingleDimBoundedArrayProc>(shortArrays, "RuntimeArrayCreateSingleDimBoundedArray");
+  for (auto [asked, made] : {std::pair{4, 2}, {1, -1}, {-1, -1}}) {
+    ObjectRef array = ObjectRef::Adopt(AsHostObject(create(kObjectArrayElementType, asked)));
+    ASSERT_TRUE(array) << asked;
+    EXPECT_EQ(shortArrays.ArrayElements(array).size(), static_cast<size_t>(made + 1)) << asked;
+  }
+  EXPECT_EQ(create(kObjectArrayElementType, -2), nullptr) << "a bound below -1 is still refused";
+}
+
 class ArrayWord7Test : public ObjectArrayFixture, public testing::WithParamInterface<HostVersion> {
  protected:
   ArrayWord7Test() : ObjectArrayFixture(GetParam().version) {}
@@ -179,7 +191,7 @@ TEST_P(ArrayWord7Test, Word7FollowsTheElementTableOnlyBelow2017) {
     ASSERT_NE(table, nullptr);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(table[i], appended[i]) << i;
   } else {
-    EXPECT_EQ(Word7(array), ArrayDecoyAddress());
+    EXPECT_EQ(Word7(array), DecoyPageAddress());
     EXPECT_TRUE(IsUnreadable(Word7(array)));
   }
   Unlock(array);
