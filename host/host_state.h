@@ -34,6 +34,16 @@ struct RaisedException {
   int32_t errorNumber = 0;
 };
 
+// One call of "REALSetPropValueString", "REALSetPropValueInteger" or "REALSetPropValueInt", as
+// made (refused ones included).
+struct PropertySetterCall {
+  std::string entry;
+  std::string className;             // the object's class, "" when it is no live object
+  std::string property;              // "" for a null name
+  std::optional<std::string> text;   // String setters: the string's bytes, none for nil
+  int32_t integer = 0;               // Integer setters
+};
+
 struct HostState {
   HostConfig config;
   std::map<std::string, void*> entries;
@@ -42,6 +52,7 @@ struct HostState {
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
   std::vector<RaisedException> exceptions;
+  std::vector<PropertySetterCall> propertySetterCalls;
   std::unordered_map<uint32_t, int> methodLookups;  // "REALLoadObjectMethod" calls per object serial
 };
 

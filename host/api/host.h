@@ -73,6 +73,9 @@ class Host {
   // A copy of a MemoryBlock's bytes. Throws for anything but a MemoryBlock.
   std::vector<uint8_t> MemoryBlockBytes(const ObjectRef& block) const;
 
+  // The property setter calls the plug-in made, oldest first (the first 100,000 of them).
+  const std::vector<PropertySetterCall>& PropertySetterCalls() const { return state_->propertySetterCalls; }
+
   // Raised exceptions as host code saw them, oldest first.
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
   std::vector<RaisedException> TakeExceptions();

@@ -1,7 +1,9 @@
 // "REALSetPropValueString", "REALSetPropValueInteger" and "REALSetPropValueInt": setting a
 // property of an object by name. A String property locks the new string and unlocks the old.
-// Each returns 1 when the property was set, 0 otherwise.
+// Each returns 1 when the property was set, 0 otherwise; every call is recorded in the host's
+// state as it was made.
 #include <stdexcept>
+#include <utility>
 
 #include "calls/member_call.h"
 #include "entries/entry_tables.h"
@@ -21,7 +23,21 @@ const RegisteredProperty* TypedProperty(HostObject* object, const char* name, Va
   return property != nullptr && ShapeOfType(property->type, false) == shape ? property : nullptr;
 }
 
+// Calls kept per host: enough for any test, bounded for long fuzzing and soak runs.
+constexpr size_t kKeptSetterCalls = 100000;
+
+void Record(const char* entry, HostObject* object, const char* name, const Value& value) {
+  HostState* state = ActiveHostState();
+  if (state == nullptr || state->propertySetterCalls.size() >= kKeptSetterCalls) return;
+  const HostClass* hostClass = ClassOf(object);
+  PropertySetterCall call{entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "", {}, 0};
+  if (value.kind() == Value::Kind::kString) call.text = value.text();
+  if (value.kind() == Value::Kind::kInteger) call.integer = value.integer();
+  state->propertySetterCalls.push_back(std::move(call));
+}
+
 uint32_t Store(const char* caller, HostObject* object, const char* name, ValueShape shape, const Value& value) {
+  Record(caller, object, name, value);
   const RegisteredProperty* property = TypedProperty(object, name, shape, caller);
   if (property == nullptr) return 0;
   try {

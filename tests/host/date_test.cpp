@@ -1,6 +1,6 @@
 // The host's "Date": a new one holds the stand-in's fixed now, its constructor (found through
 // "REALLoadObjectMethod" by its declaration with default values) sets all six fields, and the
-// integer property setters set one each.
+// integer property setters set one each, every call recorded in order.
 #include "plugin_side.h"
 #include "support/balanced_books.h"
 
@@ -47,6 +47,13 @@ TEST_F(DateTest, EachIntegerSetterSetsItsField) {
   EXPECT_EQ(set(AsPluginObject(date.get()), "Second", -3), 1u);
   EXPECT_EQ(set(AsPluginObject(date.get()), "TotalSeconds", 0), 0u) << "a Date has no such property";
   EXPECT_EQ(Fields(date), (std::vector<int32_t>{2020, 7, 31, 12, 34, -3}));
+  std::vector<std::string> calls;
+  for (const PropertySetterCall& call : host.PropertySetterCalls()) {
+    calls.push_back(call.entry + " " + call.className + "." + call.property + "=" + std::to_string(call.integer));
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"REALSetPropValueInteger Date.Month=7", "REALSetPropValueInteger Date.Second=-3",
+                                             "REALSetPropValueInteger Date.TotalSeconds=0"}))
+      << "every call is recorded, refused ones too";
 }
 
 TEST_F(DateTest, AHostMayLackTheConstructorOrTheClass) {
