@@ -5,11 +5,7 @@
 #include "registry/node_members.h"
 
 extern "C" {
-REALobject GetProperties(REALobject) { return nullptr; }
 REALobject GetCFProperties(REALobject) { return nullptr; }
-int32_t GetDataCount(REALobject, int32_t) { return -1; }
-
-REALobject getPerformanceStatistics() { return nullptr; }
 
 void DarwinDriveStatisticsConstructor(REALobject) {}
 void DarwinDriveStatisticsDestructor(REALobject) {}

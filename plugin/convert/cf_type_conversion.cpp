@@ -1,0 +1,35 @@
+// GetCFTypeAsVariant: the value's type ID compared, in a fixed order, with those of the types
+// converted here; the first match converts.
+#include "convert/cf_type_conversion.h"
+
+#include "convert/value_conversions.h"
+
+namespace {
+
+struct TypeConversion {
+  CFTypeID (*typeID)();
+  REALobject (*convert)(CFTypeRef value);  // null: the value converts to nil
+};
+
+const TypeConversion kTypeConversions[] = {
+    {CFBooleanGetTypeID, BooleanToHost},
+    {CFNumberGetTypeID, NumberToHost},
+    {CFArrayGetTypeID, ArrayToHost},
+    {CFNullGetTypeID, nullptr},
+    {CFDictionaryGetTypeID, DictionaryToHost},
+    {CFStringGetTypeID, StringToHost},
+    {CFDataGetTypeID, DataToHost},
+    {CFDateGetTypeID, DateToHost},
+};
+
+}  // namespace
+
+// Borrows `value`; returns a host value the caller owns, or nil.
+REALobject GetCFTypeAsVariant(CFTypeRef value) {
+  if (value == nullptr || value == kCFNull) return nullptr;
+  const CFTypeID type = CFGetTypeID(value);
+  for (const TypeConversion& conversion : kTypeConversions) {
+    if (type == conversion.typeID()) return conversion.convert != nullptr ? conversion.convert(value) : nullptr;
+  }
+  return nullptr;
+}
