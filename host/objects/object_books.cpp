@@ -1,6 +1,7 @@
 // Host objects: a 24-byte header and zero-filled instance data in one block, a map of the live
 // ones (with the class each keeps alive), and a quarantine of destroyed blocks so that a late
-// lock or unlock is recognised as one instead of landing on a new object.
+// lock or unlock is recognised as one instead of landing on a new object (unless a test asks
+// for addresses to be reused).
 #include "objects/object_books.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "abi/object_layout.h"
 #include "misuse.h"
@@ -24,6 +26,8 @@ struct ObjectBook {
   std::unordered_set<const void*> quarantined;
   size_t quarantineLimit = 100000;
   uint32_t nextSerial = 1;
+  bool reuseAddresses = false;
+  std::unordered_map<size_t, std::vector<void*>> reusable;  // block size -> blocks of destroyed objects
 };
 
 ObjectBook& Book() {
@@ -56,20 +60,44 @@ void Quarantine(ObjectHeader* header) {
   FreeBeyondQuarantineLimit();
 }
 
+// A zero-filled block of `size` bytes: the latest one a destroyed object of that size left while
+// addresses are reused, else a new one.
+void* NewBlock(size_t size) {
+  ObjectBook& book = Book();
+  auto kept = book.reusable.find(size);
+  if (!book.reuseAddresses || kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
+  void* block = kept->second.back();
+  kept->second.pop_back();
+  std::memset(block, 0, size);
+  return block;
+}
+
+// Keeps a destroyed object's block for the next object of its size while addresses are reused,
+// quarantines it otherwise.
+void Retire(ObjectHeader* header) {
+  ObjectBook& book = Book();
+  if (!book.reuseAddresses) {
+    Quarantine(header);
+    return;
+  }
+  header->magic = kDeadObjectMagic;
+  book.reusable[sizeof(ObjectHeader) + header->dataSize].push_back(header);
+}
+
 // Runs the destructor of an object whose last lock is gone, then retires its block.
 void DestroyObject(HostObject* object) {
   ObjectHeader* header = Header(object);
   header->dying = 1;
   if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
   Book().live.erase(object);
-  Quarantine(header);
+  Retire(header);
 }
 
 }  // namespace
 
 HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
   if (!hostClass || hostClass->dataSize > kLargestInstanceData) return nullptr;
-  void* block = std::calloc(1, sizeof(ObjectHeader) + hostClass->dataSize);
+  void* block = NewBlock(sizeof(ObjectHeader) + hostClass->dataSize);
   if (block == nullptr) return nullptr;
   auto* header = static_cast<ObjectHeader*>(block);
   *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, hostClass->dataSize, Book().nextSerial++, 0};
@@ -126,6 +154,16 @@ int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) 
 uint32_t ObjectSerial(const HostObject* object) { return IsLiveObject(object) ? Header(object)->serial : 0; }
 
 size_t LiveObjectCount() { return Book().live.size(); }
+
+void SetObjectAddressReuse(bool reuse) {
+  ObjectBook& book = Book();
+  book.reuseAddresses = reuse;
+  if (reuse) return;
+  for (auto& [size, blocks] : book.reusable) {
+    for (void* block : blocks) std::free(block);
+  }
+  book.reusable.clear();
+}
 
 void SetObjectQuarantineLimit(size_t objects) {
   Book().quarantineLimit = objects;

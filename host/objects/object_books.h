@@ -37,6 +37,11 @@ size_t LiveObjectCount();
 // (100,000 at load time); lowering it frees the oldest at once.
 void SetObjectQuarantineLimit(size_t objects);
 
+// Off at load time. While on, a destroyed object's block skips the quarantine and is given to
+// the next object of the same size, so that a test can meet a new object at the address of one
+// destroyed before it, whatever the allocator does. Turning it off frees the blocks kept.
+void SetObjectAddressReuse(bool reuse);
+
 }  // namespace kzr::host
 
 #endif
