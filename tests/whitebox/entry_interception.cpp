@@ -21,6 +21,8 @@ constexpr char kConvertString[] = "REALConvertString";
 constexpr char kRaiseException[] = "RuntimeRaiseException";
 constexpr char kUnlockString[] = "REALUnlockString";
 constexpr char kDisposeStringData[] = "PluginDisposeStringData";
+constexpr char kNewMemoryBlock[] = "newMemoryBlock";
+constexpr char kMemoryBlockGetPtr[] = "memoryBlockGetPtr";
 
 void LogAndThrowIfQueued(const char* name) {
   gCalls.emplace_back(name);
@@ -46,6 +48,8 @@ const std::map<std::string, void*> kInterceptors = {
     {kRaiseException, reinterpret_cast<void*>(&Intercept<kRaiseException, void, REALobject>)},
     {kUnlockString, reinterpret_cast<void*>(&Intercept<kUnlockString, void, REALstring>)},
     {kDisposeStringData, reinterpret_cast<void*>(&Intercept<kDisposeStringData, void, REALstringData*>)},
+    {kNewMemoryBlock, reinterpret_cast<void*>(&Intercept<kNewMemoryBlock, REALobject, int32_t>)},
+    {kMemoryBlockGetPtr, reinterpret_cast<void*>(&Intercept<kMemoryBlockGetPtr, void*, REALobject>)},
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace kzr::whitebox {
 void* ResolveThroughInterceptors(const char* name);
 
 // Entries that can be intercepted: "REALBuildString", "REALBuildStringWithEncoding",
-// "REALConvertString", "RuntimeRaiseException", "REALUnlockString", "PluginDisposeStringData".
+// "REALConvertString", "RuntimeRaiseException", "REALUnlockString", "PluginDisposeStringData",
+// "newMemoryBlock", "memoryBlockGetPtr".
 // Queues a throw for the entry's next call without one (each call throws at most once, in order).
 void ThrowOnNextCall(const std::string& entry, std::function<void()> thrower);
 
