@@ -1,8 +1,10 @@
 // The bound on nesting: arrays and dictionaries are converted recursively, and a property list
 // nested without end would otherwise overflow the stack. Real registries nest fewer than 20
-// levels; a container that would be the 513th level converts to nil (its own scalars and the
-// 512 levels around it convert as usual). At that bound a conversion takes at most a few hundred
-// KiB of stack, well within a host thread's.
+// levels; a container that would be the 513th level converts to nil, while the 512 levels
+// around it and their scalars convert as usual. Each level takes about 150 bytes of stack (220
+// with AddressSanitizer), so the bound holds a conversion to some 110 KiB, within even a 512 KiB
+// secondary thread's stack; unbounded, 8 MiB of stack ran out near 60,000 levels (40,000 with
+// AddressSanitizer).
 #ifndef KZR_PLUGIN_CONVERT_CONTAINER_NESTING_H
 #define KZR_PLUGIN_CONVERT_CONTAINER_NESTING_H
 
