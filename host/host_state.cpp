@@ -16,6 +16,8 @@ double ActiveHostVersion() {
   return gActiveState != nullptr && gActiveState->config.version ? *gActiveState->config.version : 0.0;
 }
 
+bool BuiltStringsEndInZero() { return gActiveState != nullptr && gActiveState->config.builtStringsEndInZero; }
+
 std::shared_ptr<HostClass> FindHostClass(const char* name) {
   if (gActiveState == nullptr || name == nullptr) return nullptr;
   auto found = gActiveState->classes.find(name);

@@ -62,6 +62,9 @@ void SetActiveHostState(HostState* state);
 // The version the active host reports, 0.0 when it reports none or no host is active.
 double ActiveHostVersion();
 
+// Whether the active host's built strings end in a zero byte; false when no host is active.
+bool BuiltStringsEndInZero();
+
 // The class of that name in the active host, or null.
 std::shared_ptr<HostClass> FindHostClass(const char* name);
 

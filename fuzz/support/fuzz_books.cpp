@@ -40,6 +40,7 @@ BookCounts CurrentBookCounts() {
 void KeepMemoryFlat() {
   cf::SetQuarantineLimit(0);
   host::SetObjectQuarantineLimit(0);
+  host::SetStringQuarantineLimit(0);
 }
 
 void ClearMisuseReports() {

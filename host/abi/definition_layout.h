@@ -96,9 +96,6 @@ constexpr DefinitionLayout kNarrowLayout{"version 9", 25, 12, 16, 40, 8, 12, 16,
 // Hosts from this version on read the wide layout.
 constexpr double kWideLayoutHostVersion = 2012.0;
 
-// The offset the host writes into word 4 of every class definition it registers.
-constexpr uint32_t kInstanceDataOffset = 24;
-
 static_assert(sizeof(void*) == 4, "the host process is 32-bit");
 static_assert(sizeof(MethodEntryWords) == kWideLayout.methodSize, "wide method entry");
 static_assert(offsetof(MethodEntryWords, reserved) == kNarrowLayout.methodSize, "narrow method entry");

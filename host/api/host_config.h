@@ -27,6 +27,10 @@ struct HostConfig {
   int32_t arraysShortBy = 0;               // arrays the plug-in creates hold this many elements fewer than asked
   bool nullResolver = false;               // REALPluginMain is handed a null resolver
   bool resolverAnswersNull = false;        // the resolver returns null for every name
+  // True: the strings the host builds ("REALBuildString", "REALBuildStringWithEncoding", host
+  // code's Value::Text) have a zero byte after their text. False: the byte there is not zero,
+  // as a host promises nothing past the text, so readers that need a terminator must copy.
+  bool builtStringsEndInZero = false;
   bool loadPlugin = true;                  // false: a host without the plug-in
   std::string pluginPath;                  // empty: $KZR_PLUGIN_PATH, else the plug-in built here
 };

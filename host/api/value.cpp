@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "host_state.h"
 #include "strings/host_string.h"
 #include "strings/string_text.h"
 #include "strings/text_conversion.h"
@@ -14,7 +15,8 @@ Value Value::Object(ObjectRef object) { return object ? Value(Held(std::move(obj
 Value Value::String(StringRef string) { return string ? Value(Held(std::move(string))) : Value(); }
 
 Value Value::Text(std::string_view utf8) {
-  return String(StringRef::Adopt(NewString(utf8.data(), static_cast<int32_t>(utf8.size()), kEncodingUTF8)));
+  return String(StringRef::Adopt(NewString(utf8.data(), static_cast<int32_t>(utf8.size()), kEncodingUTF8,
+                                                 BuiltStringsEndInZero())));
 }
 
 std::string Value::text() const { return StringBytes(string().get()); }

@@ -21,7 +21,9 @@ class Value {
   static Value Nil() { return Value(); }
   static Value Object(ObjectRef object);  // a null reference gives nil
   static Value String(StringRef string);  // a null reference gives nil
-  static Value Text(std::string_view utf8);  // a new host string holding the text, UTF-8
+  // A new host string holding the text, UTF-8, with a zero byte after it only when the active
+  // host builds its strings so (HostConfig::builtStringsEndInZero).
+  static Value Text(std::string_view utf8);
   static Value Integer(int32_t value) { return Value(Held(value)); }
   static Value Int64(int64_t value) { return Value(Held(value)); }
   static Value Double(double value) { return Value(Held(value)); }

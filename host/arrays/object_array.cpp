@@ -7,7 +7,7 @@
 
 #include "abi/object_layout.h"
 #include "misuse.h"
-#include "objects/decoy_page.h"
+#include "no_access_page.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
 
@@ -38,7 +38,7 @@ bool Reserve(ArrayData* data, int32_t needed) {
               static_cast<size_t>(capacity - data->capacity) * sizeof(HostObject*));
   data->elements = AddressWord(grown);
   data->capacity = capacity;
-  data->tableWord = data->exposesTable ? data->elements : DecoyPageAddress();
+  data->tableWord = data->exposesTable ? data->elements : ArrayDecoyAddress();
   return true;
 }
 
@@ -73,7 +73,7 @@ HostObject* NewObjectArray(int32_t elementType, int32_t upperBound) {
   ArrayData* data = DataOf(array);
   data->elementType = elementType;
   data->exposesTable = ActiveHostVersion() < kOpaqueObjectsHostVersion ? 1 : 0;
-  data->tableWord = data->exposesTable ? 0 : DecoyPageAddress();
+  data->tableWord = data->exposesTable ? 0 : ArrayDecoyAddress();
   if (!Reserve(data, upperBound + 1)) {
     DropObjectLock(array, "array creation");
     return nullptr;
@@ -137,5 +137,7 @@ void SetArrayElement(HostObject* array, HostObject* element, int32_t index, cons
   Elements(data)[index] = element;
   DropObjectLock(old, caller);
 }
+
+uint32_t ArrayDecoyAddress() { return AddressWord(NoAccessPage()); }
 
 }  // namespace kzr::host

@@ -35,6 +35,9 @@ void InsertArrayElement(HostObject* array, int32_t index, HostObject* element, c
 HostObject* GetArrayElement(HostObject* array, int32_t index, const char* caller);
 void SetArrayElement(HostObject* array, HostObject* element, int32_t index, const char* caller);
 
+// The address word 7 holds on hosts from 2017.0: a page that faults when read.
+uint32_t ArrayDecoyAddress();
+
 }  // namespace kzr::host
 
 #endif

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "abi/object_layout.h"
+
 namespace kzr::host {
 
 struct HostObject;  // what plug-ins hold as a host object reference
@@ -31,6 +33,9 @@ struct HostClass {
   std::string name;
   ClassKind kind = ClassKind::kPlugin;
   uint32_t dataSize = 0;
+  // Where each instance's data begins, from the object's address: right after the header for the
+  // host's own classes, an offset of its own for each plug-in class (abi/object_layout.h).
+  uint32_t dataOffset = kObjectHeaderSize;
   InstanceHook constructor = nullptr;
   InstanceHook destructor = nullptr;
   // The members: what a plug-in registered, or for the host's own classes their properties,

@@ -22,7 +22,7 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
     members->properties.push_back(entry);
   }
   auto hostClass = std::make_shared<HostClass>(HostClass{description.name, description.kind,
-                                                         description.dataSize, description.constructor,
+                                                         description.dataSize, kObjectHeaderSize, description.constructor,
                                                          description.destructor, std::move(members), methods});
   state.classes[description.name] = hostClass;
   return hostClass;

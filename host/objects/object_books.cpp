@@ -1,30 +1,30 @@
-// Host objects: a 24-byte header and zero-filled instance data in one block, a map of the live
-// ones (with the class each keeps alive), and a quarantine of destroyed blocks so that a late
-// lock or unlock is recognised as one instead of landing on a new object (unless a test asks
-// for addresses to be reused).
+// Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
+// data in one block, a map of the live ones (with the class each keeps alive), and a quarantine
+// of destroyed blocks so that a late lock or unlock is recognised as one instead of landing on a
+// new object (unless a test asks for addresses to be reused).
 #include "objects/object_books.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "abi/object_layout.h"
 #include "misuse.h"
+#include "quarantine.h"
 
 namespace kzr::host {
 namespace {
 
 constexpr uint32_t kLargestInstanceData = 1u << 28;
+constexpr uint32_t kLargestDataOffset = 1u << 12;
+
+void FreeBlock(ObjectHeader* header) { std::free(header); }
 
 struct ObjectBook {
   std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
-  std::deque<ObjectHeader*> quarantine;
-  std::unordered_set<const void*> quarantined;
-  size_t quarantineLimit = 100000;
+  Quarantine<ObjectHeader> quarantine{&FreeBlock};
   uint32_t nextSerial = 1;
   bool reuseAddresses = false;
   std::unordered_map<size_t, std::vector<void*>> reusable;  // block size -> blocks of destroyed objects
@@ -39,27 +39,6 @@ ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
 }
 
-// Frees the oldest destroyed blocks while the quarantine holds more than its limit.
-void FreeBeyondQuarantineLimit() {
-  ObjectBook& book = Book();
-  while (book.quarantine.size() > book.quarantineLimit) {
-    ObjectHeader* oldest = book.quarantine.front();
-    book.quarantine.pop_front();
-    book.quarantined.erase(oldest);
-    std::free(oldest);
-  }
-}
-
-// Keeps the destroyed block out of reuse for a while; frees the oldest past the limit.
-void Quarantine(ObjectHeader* header) {
-  ObjectBook& book = Book();
-  header->magic = kDeadObjectMagic;
-  std::memset(header + 1, 0xDD, header->dataSize);
-  book.quarantine.push_back(header);
-  book.quarantined.insert(header);
-  FreeBeyondQuarantineLimit();
-}
-
 // A zero-filled block of `size` bytes: the latest one a destroyed object of that size left while
 // addresses are reused, else a new one.
 void* NewBlock(size_t size) {
@@ -72,23 +51,45 @@ void* NewBlock(size_t size) {
   return block;
 }
 
-// Keeps a destroyed object's block for the next object of its size while addresses are reused,
-// quarantines it otherwise.
+// Keeps the destroyed block out of reuse for a while (the oldest past the limit freed), or for
+// the next object of its size while addresses are reused.
 void Retire(ObjectHeader* header) {
   ObjectBook& book = Book();
-  if (!book.reuseAddresses) {
-    Quarantine(header);
+  header->magic = kDeadObjectMagic;
+  if (book.reuseAddresses) {
+    book.reusable[kObjectHeaderSize + header->tailSize].push_back(header);
     return;
   }
-  header->magic = kDeadObjectMagic;
-  book.reusable[sizeof(ObjectHeader) + header->dataSize].push_back(header);
+  std::memset(header + 1, 0xDD, header->tailSize);
+  book.quarantine.Add(header);
+}
+
+// The words between an object's header and its instance data, and how many a class has.
+uint32_t* DecoyWords(ObjectHeader* header) { return reinterpret_cast<uint32_t*>(header + 1); }
+uint32_t DecoyWordCount(const HostClass& hostClass) { return (hostClass.dataOffset - kObjectHeaderSize) / 4; }
+
+void FillDecoyWords(ObjectHeader* header, const HostClass& hostClass) {
+  for (uint32_t i = 0; i < DecoyWordCount(hostClass); ++i) DecoyWords(header)[i] = kDecoyWord + i;
+}
+
+// Reports an object whose decoy words were written: someone took its instance data to start
+// elsewhere than the class's offset.
+void CheckDecoyWords(HostObject* object, const char* caller) {
+  ObjectHeader* header = Header(object);
+  for (uint32_t i = 0; i < DecoyWordCount(*header->hostClass); ++i) {
+    if (DecoyWords(header)[i] != kDecoyWord + i) {
+      ReportHostMisuse(caller, object, "had a word written between its header and its instance data");
+      return;
+    }
+  }
 }
 
 // Runs the destructor of an object whose last lock is gone, then retires its block.
-void DestroyObject(HostObject* object) {
+void DestroyObject(HostObject* object, const char* caller) {
   ObjectHeader* header = Header(object);
   header->dying = 1;
   if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
+  CheckDecoyWords(object, caller);
   Book().live.erase(object);
   Retire(header);
 }
@@ -96,11 +97,16 @@ void DestroyObject(HostObject* object) {
 }  // namespace
 
 HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
-  if (!hostClass || hostClass->dataSize > kLargestInstanceData) return nullptr;
-  void* block = NewBlock(sizeof(ObjectHeader) + hostClass->dataSize);
+  if (!hostClass || hostClass->dataSize > kLargestInstanceData || hostClass->dataOffset < kObjectHeaderSize ||
+      hostClass->dataOffset % 4 != 0 || hostClass->dataOffset > kLargestDataOffset) {
+    return nullptr;
+  }
+  const uint32_t tailSize = hostClass->dataOffset - kObjectHeaderSize + hostClass->dataSize;
+  void* block = NewBlock(kObjectHeaderSize + tailSize);
   if (block == nullptr) return nullptr;
   auto* header = static_cast<ObjectHeader*>(block);
-  *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, hostClass->dataSize, Book().nextSerial++, 0};
+  *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
+  FillDecoyWords(header, *hostClass);
   auto* object = static_cast<HostObject*>(block);
   Book().live.emplace(object, hostClass);
   if (hostClass->constructor != nullptr) hostClass->constructor(object);
@@ -114,7 +120,7 @@ bool IsLiveObject(const HostObject* object) {
 bool CheckLiveObject(const HostObject* object, const char* caller) {
   if (IsLiveObject(object)) return true;
   if (object == nullptr) return false;
-  if (Book().quarantined.count(object) == 0) {
+  if (!Book().quarantine.Holds(object)) {
     ReportHostMisuse(caller, object, "is not a host object");
     return false;
   }
@@ -140,13 +146,13 @@ void DropObjectLock(HostObject* object, const char* caller) {
     ReportHostMisuse(caller, object, "is an object being destroyed");
     return;
   }
-  if (--header->lockCount == 0) DestroyObject(object);
+  if (--header->lockCount == 0) DestroyObject(object, caller);
 }
 
 HostClass* ClassOf(const HostObject* object) { return IsLiveObject(object) ? Header(object)->hostClass : nullptr; }
 
 char* InstanceData(HostObject* object) {
-  return IsLiveObject(object) ? reinterpret_cast<char*>(object) + sizeof(ObjectHeader) : nullptr;
+  return IsLiveObject(object) ? reinterpret_cast<char*>(object) + Header(object)->hostClass->dataOffset : nullptr;
 }
 
 int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }
@@ -165,9 +171,6 @@ void SetObjectAddressReuse(bool reuse) {
   book.reusable.clear();
 }
 
-void SetObjectQuarantineLimit(size_t objects) {
-  Book().quarantineLimit = objects;
-  FreeBeyondQuarantineLimit();
-}
+void SetObjectQuarantineLimit(size_t objects) { Book().quarantine.SetLimit(objects); }
 
 }  // namespace kzr::host

@@ -11,8 +11,10 @@
 
 namespace kzr::host {
 
-// Returns a new instance with one lock that the caller owns: instance data zero-filled, then
-// the constructor run. Nil when the class is null, its data size is absurd or memory is short.
+// Returns a new instance with one lock that the caller owns: decoy words up to the class's data
+// offset, instance data zero-filled, then the constructor run. Nil when the class is null, its
+// data size or offset is absurd or memory is short. The decoys are checked when the object is
+// destroyed; a word changed there is reported as a misuse.
 HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass);
 
 bool IsLiveObject(const HostObject* object);
@@ -26,6 +28,9 @@ void DropObjectLock(HostObject* object, const char* caller);
 
 // For live objects only; null, 0 or nullptr otherwise.
 HostClass* ClassOf(const HostObject* object);
+// The address of the object's instance data: the object plus its class's data offset (word 4 of
+// a plug-in class's definition). Everything in the host that reads or writes instance data goes
+// through here.
 char* InstanceData(HostObject* object);
 int32_t ObjectLockCount(const HostObject* object);
 // The object's place in creation order (1 for the first made); 0 for anything not live.

@@ -1,6 +1,6 @@
 // "RegisterPluginVersion", "PluginRegisterClass" and "PluginRegisterModule": the host reads each
 // definition in the layout its version implies, records it in order, makes a class of each
-// class definition and writes the instance data offset into its word 4.
+// class definition and writes the class's own instance data offset into its word 4.
 #include <memory>
 
 #include "entries/entry_tables.h"
@@ -16,10 +16,12 @@ void RegisterPluginVersionEntry(int32_t structureVersion) {
   state->registrations.push_back({RegistrationEvent::Kind::kVersion, structureVersion, {}});
 }
 
-std::shared_ptr<HostClass> ClassOfDefinition(const std::shared_ptr<const RegisteredClass>& read) {
+// A class of its own instance data offset, one no class registered before it in `state` has.
+std::shared_ptr<HostClass> ClassOfDefinition(const HostState& state, const std::shared_ptr<const RegisteredClass>& read) {
   auto hostClass = std::make_shared<HostClass>();
   hostClass->name = read->name;
   hostClass->dataSize = read->dataSize;
+  hostClass->dataOffset = PluginClassDataOffset(state.registeredClasses.size());
   hostClass->constructor = reinterpret_cast<InstanceHook>(static_cast<uintptr_t>(read->constructor));
   hostClass->destructor = reinterpret_cast<InstanceHook>(static_cast<uintptr_t>(read->destructor));
   hostClass->registration = read;
@@ -40,8 +42,9 @@ void RegisterClassEntry(uint32_t* definition) {
   if (state == nullptr) return;
   auto read = std::make_shared<const RegisteredClass>(
       ReadClassDefinition(definition, LayoutForHostVersion(ActiveHostVersion())));
-  definition[kClassDataOffset] = kInstanceDataOffset;
-  state->classes[read->name] = ClassOfDefinition(read);
+  std::shared_ptr<HostClass> hostClass = ClassOfDefinition(*state, read);
+  definition[kClassDataOffset] = hostClass->dataOffset;
+  state->classes[read->name] = hostClass;
   state->registeredClasses.push_back(read);
   state->registrations.push_back({RegistrationEvent::Kind::kClass, 0, read->name});
 }

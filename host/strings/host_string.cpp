@@ -17,12 +17,6 @@ bool IsAcceptableLength(const void* bytes, int32_t length) {
   return length >= 0 && length <= kMaxStringLength && (bytes || length == 0);
 }
 
-// Frees the record and its storage block; the record must already be out of the live set.
-void FreeString(HostString* string) {
-  std::free(string->storage);
-  delete string;
-}
-
 }  // namespace
 
 // Returns a new string with one lock for the caller, or NULL for an unacceptable length or
@@ -34,7 +28,7 @@ HostString* NewString(const void* bytes, int32_t length, uint32_t encoding, bool
   storage[0] = kStorageLeadByte;
   if (length > 0) std::memcpy(storage + 1, bytes, static_cast<size_t>(length));
   storage[length + 1] = zeroAfter ? '\0' : kNotZeroAfterByte;
-  auto* string = new (std::nothrow) HostString{1, storage, length, length, encoding, zeroAfter ? 1u : 0u};
+  auto* string = new (std::nothrow) HostString{1, storage, length, length, encoding, zeroAfter ? 1u : 0u, 0};
   if (!string) {
     std::free(storage);
     return nullptr;
@@ -48,13 +42,11 @@ void AddStringLock(HostString* string, const char* caller) {
   if (CheckLiveString(string, caller)) ++string->lockCount;
 }
 
-// Drops one lock and frees the string with the last one; NULL is ignored, anything not live is
-// reported as a misuse of `caller`.
+// Drops one lock and retires the string with the last one; NULL is ignored, anything not live
+// is reported as a misuse of `caller`.
 void DropStringLock(HostString* string, const char* caller) {
   if (!CheckLiveString(string, caller)) return;
-  if (--string->lockCount > 0) return;
-  RemoveLiveString(string);
-  FreeString(string);
+  if (--string->lockCount == 0) RetireString(string);
 }
 
 void LockString(HostString* string) { AddStringLock(string, "LockString"); }

@@ -19,7 +19,7 @@ struct HostString;  // the host's string record
 // after the text is not zero, so readers that expect a terminator must copy.
 HostString* NewString(const void* bytes, int32_t length, uint32_t encoding, bool zeroAfter = true);
 void LockString(HostString* string);
-void UnlockString(HostString* string);  // frees the string at the last unlock
+void UnlockString(HostString* string);  // frees the string at the last unlock (see the quarantine below)
 
 // For NULL or anything that is not a live string these give "", 0 and 0 and report nothing.
 std::string StringBytes(const HostString* string);
@@ -47,6 +47,10 @@ bool IsLiveString(const HostString* string);
 // the plug-in a record whose length is negative or runs past its text. The host itself then
 // treats the string's text as unreadable: conversions fail and StringBytes gives "".
 void ForgeStringLength(HostString* string, int32_t lengthField);
+
+// How many freed string records are kept out of reuse, so that a late lock or unlock of one is
+// reported as a use of a freed string (100,000 at load time); lowering it frees the oldest at once.
+void SetStringQuarantineLimit(size_t strings);
 
 // String-data records that "PluginGetStringData" filled and "PluginDisposeStringData" has not
 // handed back yet.

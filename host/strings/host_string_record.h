@@ -1,6 +1,7 @@
 // The host's string record and string-data record, in the i386 layout that plug-ins read
 // directly: storage block at byte 4 (text from its second byte), length at 12, encoding at 16;
-// the string-data record's text address in word 0 and byte length in word 1.
+// the string-data record's text address in word 0 and byte length in word 1. A freed record
+// stays in quarantine a while with its storage word on a page that faults when read.
 #ifndef KZR_HOST_STRINGS_HOST_STRING_RECORD_H
 #define KZR_HOST_STRINGS_HOST_STRING_RECORD_H
 
@@ -16,6 +17,7 @@ struct HostString {
   int32_t length;     // bytes of text; tests may forge it, readers check it against textRoom
   uint32_t encoding;  // Core Foundation numbering
   uint32_t zeroAfter; // 1 when the byte after the text is zero; converted text follows suit
+  uint32_t serial;    // creation order, named in misuse reports
 };
 
 // The byte the host puts right after text that is not to be followed by a zero byte.

@@ -1,10 +1,16 @@
-// The set of live string records and the misuse reports. Membership is checked before any
-// record is read, so a garbage pointer is reported, never dereferenced.
+// The set of live string records, the quarantine of freed ones and the misuse reports.
+// Membership is checked before any record is read, so a garbage pointer is reported, never
+// dereferenced, and a freed record is kept out of reuse for a while, so that a late lock or
+// unlock is reported as one instead of landing on a new string.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "host_string.h"
+#include "no_access_page.h"
+#include "quarantine.h"
 #include "string_books.h"
 
 namespace kzr::host {
@@ -12,9 +18,17 @@ namespace {
 
 constexpr size_t kKeptReports = 1000;
 
-std::unordered_set<const HostString*>& LiveStrings() {
-  static auto* live = new std::unordered_set<const HostString*>();
-  return *live;
+void FreeRecord(HostString* string) { delete string; }
+
+struct StringBook {
+  std::unordered_set<const HostString*> live;
+  Quarantine<HostString> quarantine{&FreeRecord};
+  uint32_t nextSerial = 1;
+};
+
+StringBook& Strings() {
+  static auto* book = new StringBook();  // never freed: strings may be unlocked in static destructors
+  return *book;
 }
 
 struct MisuseBook {
@@ -29,17 +43,36 @@ MisuseBook& Misuses() {
 
 }  // namespace
 
-void AddLiveString(HostString* string) { LiveStrings().insert(string); }
+void AddLiveString(HostString* string) {
+  string->serial = Strings().nextSerial++;
+  Strings().live.insert(string);
+}
 
-void RemoveLiveString(HostString* string) { LiveStrings().erase(string); }
+// Gives back the storage block and keeps the record in quarantine, its storage word on a page
+// that faults when read; frees the oldest records past the limit.
+void RetireString(HostString* string) {
+  Strings().live.erase(string);
+  std::free(string->storage);
+  string->storage = NoAccessPage();
+  string->lockCount = 0;
+  Strings().quarantine.Add(string);
+}
 
-bool IsLiveString(const HostString* string) { return string && LiveStrings().count(string) != 0; }
+bool IsLiveString(const HostString* string) { return string && Strings().live.count(string) != 0; }
 
-size_t LiveStringCount() { return LiveStrings().size(); }
+size_t LiveStringCount() { return Strings().live.size(); }
+
+void SetStringQuarantineLimit(size_t strings) { Strings().quarantine.SetLimit(strings); }
 
 bool CheckLiveString(const HostString* string, const char* caller) {
   if (IsLiveString(string)) return true;
-  if (string) ReportStringMisuse(caller, string, "is not a live string");
+  if (!string) return false;
+  if (!Strings().quarantine.Holds(string)) {
+    ReportStringMisuse(caller, string, "is not a live string");
+    return false;
+  }
+  std::string what = "is not a live string: freed already (the " + std::to_string(string->serial) + ". made)";
+  ReportStringMisuse(caller, string, what.c_str());
   return false;
 }
 

@@ -1,5 +1,5 @@
-// The host's books on strings: which records are live and the misuse reports, shared by the
-// string functions and the entry points.
+// The host's books on strings: which records are live, the quarantine of freed ones and the
+// misuse reports, shared by the string functions and the entry points.
 #ifndef KZR_HOST_STRINGS_STRING_BOOKS_H
 #define KZR_HOST_STRINGS_STRING_BOOKS_H
 
@@ -9,10 +9,14 @@
 
 namespace kzr::host {
 
+// Numbers the record and counts it live.
 void AddLiveString(HostString* string);
-void RemoveLiveString(HostString* string);
+// Takes a string whose last lock is gone out of the live set: its storage block is freed and
+// its record kept in quarantine, so that using it later is reported as a use of a freed string.
+void RetireString(HostString* string);
 
-// True when `string` is live. For anything else that is not NULL, reports a misuse of `caller`.
+// True when `string` is live. For anything else that is not NULL, reports a misuse of `caller`,
+// naming a freed string as one.
 bool CheckLiveString(const HostString* string, const char* caller);
 
 // Lock counting behind LockString/UnlockString and the lock entry points; misuse is reported

@@ -1,6 +1,7 @@
 // The string entry points and their table for the resolver.
 #include <string>
 
+#include "host_state.h"
 #include "host_string.h"
 #include "string_books.h"
 #include "string_data.h"
@@ -22,12 +23,12 @@ bool ConvertedText(const HostString* string, uint32_t encoding, const char* call
 
 HostString* BuildStringEntry(const void* bytes, int32_t length) {
   if (EnterCall("REALBuildString")) return nullptr;
-  return NewString(bytes, length, kEncodingUnspecified);
+  return NewString(bytes, length, kEncodingUnspecified, BuiltStringsEndInZero());
 }
 
 HostString* BuildStringWithEncodingEntry(const void* bytes, int32_t length, uint32_t encoding) {
   if (EnterCall("REALBuildStringWithEncoding")) return nullptr;
-  return NewString(bytes, length, encoding);
+  return NewString(bytes, length, encoding, BuiltStringsEndInZero());
 }
 
 void SetStringEncodingEntry(HostString* string, uint32_t encoding) {

@@ -11,7 +11,8 @@
 namespace kzr::host {
 
 // "REALBuildString": returns a new string the caller owns, holding a copy of the bytes, of
-// unspecified encoding; NULL for a length that is negative or too long.
+// unspecified encoding, followed by a zero byte only when the active host's configuration says
+// so (builtStringsEndInZero); NULL for a length that is negative or too long.
 HostString* BuildStringEntry(const void* bytes, int32_t length);
 // "REALBuildStringWithEncoding": as BuildStringEntry, tagged with `encoding`.
 HostString* BuildStringWithEncodingEntry(const void* bytes, int32_t length, uint32_t encoding);

@@ -6,7 +6,7 @@
 #include "abi/object_layout.h"
 #include "entries/entry_tables.h"
 #include "misuse.h"
-#include "objects/decoy_page.h"
+#include "no_access_page.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
 
@@ -35,7 +35,7 @@ HostObject* NewMemoryBlockEntry(int32_t size) {
   MemoryBlockData* data = DataOf(block);
   data->size = size;
   data->bytes = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
-  data->bytesWord = ActiveHostVersion() < kOpaqueObjectsHostVersion ? data->bytes : DecoyPageAddress();
+  data->bytesWord = ActiveHostVersion() < kOpaqueObjectsHostVersion ? data->bytes : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NoAccessPage()));
   return block;
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "abi/object_layout.h"
 #include "api/host.h"
 #include "support/balanced_books.h"
 #include "support/host_versions.h"
@@ -21,14 +22,15 @@ struct ExpectedProperty {
 
 struct ExpectedClass {
   const char* name;
-  uint32_t dataSize;  // after rounding to 16
+  uint32_t dataSize;    // after rounding to 16
+  size_t registeredAs;  // how many classes the plug-in registers before it
   bool hasConstructor;
   std::vector<const char*> declarations;
   std::vector<ExpectedProperty> properties;
 };
 
 const ExpectedClass kNodeClass{
-    "IORegistryNodeKZR", 32, false,
+    "IORegistryNodeKZR", 32, 0, false,
     {"Child(index as integer) as IORegistryNodeKZR", "Properties as Dictionary", "Children as IORegistryNodeKZR()",
      "CFProperties as CFDictionaryKZR", "Parents as IORegistryNodeKZR()"},
     {{"IOClass", "String", false}, {"Name", "String", false}, {"Path", "String", false},
@@ -36,7 +38,7 @@ const ExpectedClass kNodeClass{
      {"ChildCount", "Integer", false}, {"ParentCount", "Integer", false}}};
 
 const ExpectedClass kDriveStatisticsClass{
-    "DarwinDriveStatisticsKZR", 16, true,
+    "DarwinDriveStatisticsKZR", 16, 1, true,
     {"Close", "NextDrive as CFDictionaryKZR", "Reset",
      "kIOBlockStorageDriverStatisticsKey as CFStringKZR",
      "kIOBlockStorageDriverStatisticsBytesReadKey as CFStringKZR",
@@ -133,7 +135,7 @@ class RegisteredTablesTest : public BalancedBooksTest, public testing::WithParam
     EXPECT_EQ(w[kClassSuperName], 0u);
     EXPECT_EQ(w[kClassDataSize], expected.dataSize);
     EXPECT_EQ(w[kClassDataOffset], 0u) << "as the plug-in handed it over";
-    EXPECT_EQ(read->definition[kClassDataOffset], kInstanceDataOffset) << "written by the host";
+    EXPECT_EQ(read->definition[kClassDataOffset], PluginClassDataOffset(expected.registeredAs)) << "written by the host";
     EXPECT_EQ(w[kClassConstructor] != 0, expected.hasConstructor);
     EXPECT_NE(w[kClassDestructor], 0u);
     EXPECT_EQ(w[kClassPropertyCount], expected.properties.size());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "abi/object_layout.h"
 #include "objects/object_books.h"
 #include "plugin_side.h"
 #include "strings/host_string.h"
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Store", {Value::Integer(5)}, "nil "}));
 
 TEST_F(CallingConventionTest, TheInstanceComesFirstAndItsDataAtTheOffsetTheHostWrote) {
-  EXPECT_EQ(gShapesClass.dataOffset, 24u);
+  EXPECT_EQ(gShapesClass.dataOffset, PluginClassDataOffset(0)) << "the first class this host registered";
   ObjectRef shapes = host.NewInstance("ShapesKZR");
   EXPECT_EQ(host.CallMethod(shapes, "Stored").integer(), 0) << "instance data starts zero-filled";
   host.CallMethod(shapes, "store", {Value::Integer(41)});

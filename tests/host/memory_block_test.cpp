@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "abi/object_layout.h"
-#include "objects/decoy_page.h"
+#include "no_access_page.h"
 #include "plugin_side.h"
 #include "support/balanced_books.h"
 #include "support/host_versions.h"
@@ -36,7 +36,7 @@ TEST_P(MemoryBlockTest, BytesAreReachedThroughTheEntryAndBelow2017ThroughWord7) 
   uint32_t word7;
   std::memcpy(&word7, reinterpret_cast<char*>(block.get()) + kMemoryBlockBytesWordOffset, sizeof word7);
   const bool exposed = !GetParam().version || *GetParam().version < 2017.0;
-  EXPECT_EQ(word7, exposed ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes)) : DecoyPageAddress());
+  EXPECT_EQ(word7, exposed ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes)) : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NoAccessPage())));
 }
 
 TEST_P(MemoryBlockTest, AnEmptyBlockHasAnAddressAndImpossibleSizesGiveNil) {

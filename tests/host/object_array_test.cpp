@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "arrays/object_array.h"
-#include "objects/decoy_page.h"
 #include "objects/object_books.h"
 #include "plugin_side.h"
 #include "support/balanced_books.h"
@@ -191,7 +190,7 @@ TEST_P(ArrayWord7Test, Word7FollowsTheElementTableOnlyBelow2017) {
     ASSERT_NE(table, nullptr);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(table[i], appended[i]) << i;
   } else {
-    EXPECT_EQ(Word7(array), DecoyPageAddress());
+    EXPECT_EQ(Word7(array), ArrayDecoyAddress());
     EXPECT_TRUE(IsUnreadable(Word7(array)));
   }
   Unlock(array);

@@ -59,7 +59,7 @@ TEST_F(ObjectLifetimeTest, InstancesStartZeroFilledWithTheConstructorRun) {
   EXPECT_EQ(gConstructed, 2);
   EXPECT_TRUE(gConstructorSawZeroes);
   EXPECT_EQ(DataOf(made)[0], 0x5A);
-  EXPECT_EQ(reinterpret_cast<char*>(DataOf(made)) - reinterpret_cast<char*>(made), 24);
+  EXPECT_EQ(InstanceData(AsHostObject(made)), reinterpret_cast<char*>(DataOf(made))) << "at the offset in word 4";
   EXPECT_EQ(ObjectLockCount(AsHostObject(made)), 1);
   Unlock(made);
 }

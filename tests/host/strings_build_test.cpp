@@ -1,10 +1,14 @@
 // Building host strings through "REALBuildString" and "REALBuildStringWithEncoding": a copy of
-// the bytes, tagged unspecified or as asked, and no string at all for a length the host refuses.
+// the bytes, tagged unspecified or as asked, followed by a zero byte only when the host is made
+// to build them so, and no string at all for a length the host refuses.
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "api/host.h"
 #include "api/refs.h"
 #include "strings/host_string.h"
 #include "strings/string_entries.h"
@@ -65,6 +69,44 @@ TEST_F(StringBuildTest, ARefusedLengthMakesNoStringAndReadsNothing) {
   }
   EXPECT_EQ(LiveStringCount(), liveBefore);
 }
+
+// The byte right after the text, read as a plug-in reads the record: storage block at byte 4,
+// text from its second byte.
+char ByteAfterText(const HostString* string, size_t length) {
+  const char* storage = *reinterpret_cast<const char* const*>(reinterpret_cast<const char*>(string) + 4);
+  return storage[1 + length];
+}
+
+struct ZeroAfterCase {
+  const char* host;
+  bool hostActive;
+  bool builtStringsEndInZero;
+};
+
+void PrintTo(const ZeroAfterCase& c, std::ostream* out) { *out << c.host; }
+
+class ByteAfterBuiltTextTest : public BalancedBooksTest, public testing::WithParamInterface<ZeroAfterCase> {};
+
+TEST_P(ByteAfterBuiltTextTest, IsZeroOnlyWhenTheHostBuildsItsStringsSo) {
+  std::unique_ptr<Host> host;
+  if (GetParam().hostActive) {
+    host = std::make_unique<Host>(HostConfig{.builtStringsEndInZero = GetParam().builtStringsEndInZero,
+                                             .loadPlugin = false});
+  }
+  const StringRef built[] = {StringRef::Adopt(BuildStringEntry("IOService", 9)),
+                             StringRef::Adopt(BuildStringWithEncodingEntry("IOService", 9, kEncodingASCII)),
+                             Value::Text("IOService").string()};
+  for (const StringRef& string : built) {
+    ASSERT_TRUE(string);
+    EXPECT_EQ(ByteAfterText(string.get(), 9) == '\0', GetParam().builtStringsEndInZero);
+    EXPECT_EQ(StringBytes(string.get()), "IOService");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ByteAfterBuiltTextTest,
+                         testing::Values(ZeroAfterCase{"Strict", true, false}, ZeroAfterCase{"Terminating", true, true},
+                                         ZeroAfterCase{"NoHost", false, false}),
+                         [](const testing::TestParamInfo<ZeroAfterCase>& info) { return info.param.host; });
 
 TEST_F(StringBuildTest, SetStringEncodingRetagsWithoutTouchingTheBytes) {
   StringRef string = StringRef::Adopt(BuildStringEntry("\xE9", 1));

@@ -1,11 +1,13 @@
-// Lock counting of host strings: one lock at creation, freed at the last unlock, NULL ignored,
-// and anything that is not a live string reported as a misuse instead of touched.
+// Lock counting of host strings: one lock at creation, freed at the last unlock into a
+// quarantine, NULL ignored, and anything that is not a live string reported as a misuse instead
+// of touched.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "no_access_page.h"
 #include "strings/host_string.h"
 #include "strings/string_entries.h"
 #include "support/balanced_books.h"
@@ -81,6 +83,38 @@ TEST_F(StringLockTest, SomethingThatIsNotALiveStringIsReportedAndLeftAlone) {
     }
   }
   EXPECT_EQ(garbage[0], 0xDEADBEEF);
+}
+
+// A late unlock of a freed string must not land on a string made after it.
+TEST_F(StringLockTest, AFreedStringStaysOutOfReuseAndItsLateUseIsReportedAsSuch) {
+  HostString* freed = NewString("gone", 4, kEncodingASCII);
+  UnlockString(freed);
+  HostString* next = NewString("next", 4, kEncodingASCII);
+  EXPECT_NE(next, freed);
+  UnlockStringEntry(freed);
+  LockStringEntry(freed);
+  EXPECT_EQ(StringLockCount(next), 1);
+  std::vector<std::string> reports = TakeStringMisuses();
+  ASSERT_EQ(reports.size(), 2u);
+  for (const std::string& report : reports) EXPECT_NE(report.find("freed already"), std::string::npos) << report;
+  EXPECT_EQ(*reinterpret_cast<char* const*>(reinterpret_cast<char*>(freed) + 4), NoAccessPage())
+      << "the storage word of a freed string faults when followed";
+  UnlockString(next);
+}
+
+TEST_F(StringLockTest, ALoweredQuarantineFreesTheOldestFreedStrings) {
+  HostString* older = NewString("older", 5, kEncodingASCII);
+  HostString* newer = NewString("newer", 5, kEncodingASCII);
+  UnlockString(older);
+  UnlockString(newer);
+  SetStringQuarantineLimit(1);
+  UnlockString(older);
+  UnlockString(newer);
+  SetStringQuarantineLimit(100000);
+  std::vector<std::string> reports = TakeStringMisuses();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].find("freed already"), std::string::npos) << "no longer known: " << reports[0];
+  EXPECT_NE(reports[1].find("freed already"), std::string::npos) << reports[1];
 }
 
 TEST_F(StringLockTest, AnUnlockTooManyIsReportedOnce) {

@@ -45,7 +45,7 @@ const DumpFacts kDumps[] = {
      {{"IOService", 507}, {"IOACPIPlane", 139}, {"IODeviceTree", 167}, {"IOPower", 168}, {"IOUSB", 8}}, 4, 2, 115, "iMac14,2"},
     {"iMac16,1-10.11.1.ioreg", 914,
      {{"IOService", 571}, {"CoreCapture", 11}, {"IO80211Plane", 5}, {"IOACPIPlane", 161}, {"IODeviceTree", 179}, {"IOPower", 196},
-      {"IOUSB", 5}}, 3, 1, 139, "Owner16,1"},
+      {"IOUSB", 5}}, 3, 1, 139, "iMac16,1"},
 };
 
 // How the quoted paths of a save come out of the loaded registry, each miss with what went wrong.
