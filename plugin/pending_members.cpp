@@ -1,12 +1,8 @@
 // Members whose behaviour has not been built yet: each gives its neutral result (nil, 0, nothing)
 // and touches nothing. Each function leaves this file when its behaviour lands.
 #include "drivestats/drive_statistics_members.h"
-#include "registry/module_members.h"
-#include "registry/node_members.h"
 
 extern "C" {
-REALobject GetCFProperties(REALobject) { return nullptr; }
-
 void DarwinDriveStatisticsConstructor(REALobject) {}
 void DarwinDriveStatisticsDestructor(REALobject) {}
 REALobject DarwinDriveStatisticsNext(REALobject) { return nullptr; }

@@ -1,7 +1,8 @@
 // GetCFTypeAsVariant: the value's type ID compared, in a fixed order, with those of the types
-// converted here; the first match converts.
+// converted here; the first match converts, and a value of any other type is wrapped.
 #include "convert/cf_type_conversion.h"
 
+#include "convert/cf_object_wrappers.h"
 #include "convert/value_conversions.h"
 
 namespace {
@@ -31,5 +32,5 @@ REALobject GetCFTypeAsVariant(CFTypeRef value) {
   for (const TypeConversion& conversion : kTypeConversions) {
     if (type == conversion.typeID()) return conversion.convert != nullptr ? conversion.convert(value) : nullptr;
   }
-  return nullptr;
+  return WrapCFValue(value);
 }

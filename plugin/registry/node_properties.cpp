@@ -1,6 +1,7 @@
 // The node's property list: loaded from the registry entry on first use and kept by the node
 // (never refreshed; a failed load is tried again on the next use), handed out as a host
 // Dictionary (Properties), a wrapped CFDictionary (CFProperties) or its size (DataCount).
+#include "convert/cf_object_wrappers.h"
 #include "convert/dictionary_filling.h"
 #include "registry/node_data.h"
 #include "registry/node_members.h"
@@ -26,6 +27,13 @@ CFDictionaryRef NodeProperties(REALobject instance) {
 REALobject GetProperties(REALobject instance) {
   CFDictionaryRef properties = NodeProperties(instance);
   return properties != nullptr ? FillHostDictionary(properties) : nullptr;
+}
+
+// Returns a new "CFDictionaryKZR" (else "CFObjectKZR") wrapper the caller owns, holding a retain
+// of its own on the node's list itself; nil when no wrapper can be made.
+REALobject GetCFProperties(REALobject instance) {
+  CFDictionaryRef properties = NodeProperties(instance);
+  return properties != nullptr ? NewCFObjectWrapper("CFDictionaryKZR", properties) : nullptr;
 }
 
 // The number of properties; -1 when the node has no property list.

@@ -1,6 +1,9 @@
 // Each CF type as the host value host code receives, on every host version (below 2017.0 the
 // bytes of MemoryBlocks and the elements of arrays go through word 7, from 2017.0 through the
-// host's entries), read back through the Properties of a registry entry.
+// host's entries), read back through the Properties of a registry entry; types not converted
+// here come back as sibling wrappers, or nil where the family has no class for them.
+#include <CFStandIn.h>
+
 #include <cmath>
 #include <functional>
 
@@ -67,6 +70,11 @@ const ConversionCase kConversionCases[] = {
      },
      "{Integer 12: String \"number\", MemoryBlock 6b: String \"data\", nil: String \"null\", "
      "Date 2001-01-01 00:00:00: String \"date\"}"},
+    {"UUIDIsWrapped", [] { return kzr::cf::CreateObjectOfType(CFUUIDGetTypeID()); }, "<CFUUIDKZR>"},
+    {"ForeignTypeIsACFObject", [] { return kzr::cf::CreateObjectOfType(9999); }, "<CFObjectKZR>"},
+    {"TypeIDOneIsNil", [] { return kzr::cf::CreateObjectOfType(1); }, "nil"},
+    {"WrappedKeys", [] { return CFTypeRef(NewDictionary({{kzr::cf::CreateObjectOfType(CFSetGetTypeID()), NewString("set")}})); },
+     "{<CFSetKZR>: String \"set\"}"},
 };
 
 class ConversionTableTest : public ConvertTest,
@@ -87,6 +95,16 @@ std::string CaseName(const testing::TestParamInfo<ConversionTableTest::ParamType
 INSTANTIATE_TEST_SUITE_P(Table, ConversionTableTest,
                          testing::Combine(testing::ValuesIn(kConversionCases), testing::ValuesIn(kzr::kHostVersions)),
                          CaseName);
+
+using WithoutSiblingsTest = ConvertTest;
+
+TEST_F(WithoutSiblingsTest, WrappedValuesAndKeysConvertToNil) {
+  HoldValue(NewDictionary({{kzr::cf::CreateObjectOfType(CFUUIDGetTypeID()), kzr::cf::CreateObjectOfType(CFBagGetTypeID())}}));
+  for (kzr::host::SiblingClasses siblings : {kzr::host::SiblingClasses::kNone, kzr::host::SiblingClasses::kObjectOnly}) {
+    Host host({.version = 2019.1, .siblings = siblings});
+    EXPECT_EQ(HeldValueText(host), siblings == kzr::host::SiblingClasses::kNone ? "{nil: nil}" : "{<CFObjectKZR>: <CFObjectKZR>}");
+  }
+}
 
 }  // namespace
 }  // namespace convert_test

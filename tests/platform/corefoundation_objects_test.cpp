@@ -1,7 +1,11 @@
 // What every object answers: retain and release (freeing a value nested to any depth without
 // recursing), type IDs (distinct, never 1), equality and hash; and the static objects (booleans,
 // null, CFSTR strings), which are never counted live.
+#include <CoreGraphics/CoreGraphics.h>
+#include <CoreText/CoreText.h>
+
 #include <set>
+#include <utility>
 
 #include "corefoundation_books.h"
 
@@ -41,8 +45,19 @@ TEST_F(CFTest, TheLastReleaseOfADeeplyNestedValueFreesEveryLevelWithoutRecursing
 }
 
 TEST_F(CFTest, TypeIDsAreDistinctSmallAndNeverOne) {
-  const CFTypeID ids[] = {CFNullGetTypeID(),       CFBooleanGetTypeID(), CFNumberGetTypeID(), CFStringGetTypeID(),
-                          CFDictionaryGetTypeID(), CFArrayGetTypeID(),   CFDataGetTypeID(),   CFDateGetTypeID()};
+  const CFTypeID ids[] = {CFNullGetTypeID(),       CFBooleanGetTypeID(),         CFNumberGetTypeID(),
+                          CFStringGetTypeID(),     CFDictionaryGetTypeID(),      CFArrayGetTypeID(),
+                          CFDataGetTypeID(),       CFDateGetTypeID(),            CFCharacterSetGetTypeID(),
+                          CFBundleGetTypeID(),     CFSetGetTypeID(),             CFBagGetTypeID(),
+                          CFUUIDGetTypeID(),       CFTimeZoneGetTypeID(),        CFAttributedStringGetTypeID(),
+                          CFErrorGetTypeID(),      CGColorSpaceGetTypeID(),      CGColorGetTypeID(),
+                          CGImageGetTypeID(),      CGLayerGetTypeID(),           CGPathGetTypeID(),
+                          CGDataConsumerGetTypeID(), CGDataProviderGetTypeID(),  CGPSConverterGetTypeID(),
+                          CGContextGetTypeID(),    CGEventGetTypeID(),           CGEventSourceGetTypeID(),
+                          CGFontGetTypeID(),       CTFontGetTypeID(),            CTFontCollectionGetTypeID(),
+                          CTFrameGetTypeID(),      CTFramesetterGetTypeID(),     CTGlyphInfoGetTypeID(),
+                          CTLineGetTypeID(),       CTParagraphStyleGetTypeID(),  CTRunGetTypeID(),
+                          CTTypesetterGetTypeID(), CTRunDelegateGetTypeID()};
   std::set<CFTypeID> distinct(std::begin(ids), std::end(ids));
   EXPECT_EQ(distinct.size(), std::size(ids));
   for (CFTypeID id : ids) {
@@ -81,12 +96,25 @@ TEST_F(CFTest, StaticsAreNotCountedLiveAndKeepTheirValues) {
   EXPECT_EQ(CFGetTypeID(kCFNull), CFNullGetTypeID());
 }
 
+// A release without its retain is caught on every static, constant strings included; the
+// object stays usable and is never freed.
 TEST_F(CFTest, ReleasingAStaticBeyondItsRetainsIsMisuseAndItStaysUsable) {
-  CFRelease(kCFBooleanTrue);
+  const std::pair<CFTypeRef, const char*> statics[] = {{kCFBooleanTrue, "static CFBoolean"},
+                                                        {kCFNull, "static CFNull"},
+                                                        {CFSTR("Statistics"), "static CFString"}};
+  for (const auto& [object, kind] : statics) {
+    CFRetain(object);
+    CFRelease(object);
+    EXPECT_TRUE(TakeMisuseReports().empty()) << kind << ": a release after its retain";
+    CFRelease(object);
+    EXPECT_EQ(CFGetRetainCount(object), 1) << kind;
+    std::vector<std::string> reports = TakeMisuseReports();
+    ASSERT_EQ(reports.size(), 1u) << kind;
+    EXPECT_NE(reports[0].find(std::string(kind) + " released more often than retained"), std::string::npos) << reports[0];
+  }
   EXPECT_TRUE(CFBooleanGetValue(kCFBooleanTrue));
-  std::vector<std::string> reports = TakeMisuseReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("static CFBoolean released more often than retained"), std::string::npos);
+  EXPECT_EQ(Utf8Of(CFSTR("Statistics")), "Statistics");
+  EXPECT_EQ(ObjectsMade(), 0u);
 }
 
 TEST_F(CFTest, ConstantStringsAreMadeOncePerTextAndNeverCountedLive) {

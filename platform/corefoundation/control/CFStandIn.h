@@ -57,8 +57,10 @@ KZR_CF_CONTROL void ResetCallCounts();
 // ---- Objects no CF call makes ----
 
 // A new object without content whose CFGetTypeID is `typeID`, for callers that dispatch on type
-// IDs (type ID 1, types the stand-in does not have). Equal only to itself. The caller owns it
-// (CFRelease); NULL when `typeID` is that of a type the stand-in implements.
+// IDs: the types known by type ID alone (CFSet, CFUUID, CGImage, CTLine, ...: pass their
+// GetTypeID function's answer; the Core Graphics retain functions accept each its own), type ID
+// 1, and types the stand-in does not have. Equal only to itself. The caller owns it (CFRelease);
+// NULL when `typeID` is that of a type the stand-in implements with content (CFString, ...).
 KZR_CF_CONTROL CFTypeRef CreateObjectOfType(CFTypeID typeID);
 // A new CFData whose CFDataGetLength reports `reportedLength` while it holds only 16 zero bytes,
 // for callers that must refuse huge data before reading it; reading past byte 16 is undefined.

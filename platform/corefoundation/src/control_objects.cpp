@@ -1,5 +1,5 @@
-// Objects that only the control side makes: contentless objects of any type ID the stand-in does
-// not implement, each type ID with a class of its own.
+// Objects that only the control side makes: contentless objects of the types known by type ID
+// alone and of any type ID the stand-in does not implement, each type ID with a class of its own.
 #include <CFStandIn.h>
 
 #include <map>
@@ -21,7 +21,10 @@ const kzr::cf::TypeClass ObjectOfType::kClass =
 const kzr::cf::TypeClass& ClassOfType(CFTypeID typeID) {
   static auto* classes = new std::map<CFTypeID, kzr::cf::TypeClass>;
   auto [slot, isNew] = classes->try_emplace(typeID, ObjectOfType::kClass);
-  if (isNew) slot->second.typeID = typeID;
+  if (isNew) {
+    slot->second.typeID = typeID;
+    if (const char* name = kzr::cf::ContentlessTypeName(typeID)) slot->second.name = name;
+  }
   return slot->second;
 }
 

@@ -21,6 +21,30 @@ enum BuiltInTypeID : CFTypeID {
   kFirstUnusedTypeID = 10,
 };
 
+// The types the stand-in knows by type ID alone: it holds no content for them, and their objects
+// come only from the control call CreateObjectOfType. Each has the type-ID function of its name
+// (CGImage: CGImageGetTypeID) and the ID kFirstContentlessTypeID + its place in this list.
+#define KZR_CF_CONTENTLESS_TYPES(X)                                                                          \
+  X(CFCharacterSet) X(CFBundle) X(CFSet) X(CFBag) X(CFUUID) X(CFTimeZone) X(CFAttributedString) X(CFError)    \
+  X(CGColorSpace) X(CGColor) X(CGImage) X(CGLayer) X(CGPath) X(CGDataConsumer) X(CGDataProvider)             \
+  X(CGPSConverter) X(CGContext) X(CGEvent) X(CGEventSource) X(CGFont)                                         \
+  X(CTFont) X(CTFontCollection) X(CTFrame) X(CTFramesetter) X(CTGlyphInfo) X(CTLine) X(CTParagraphStyle)     \
+  X(CTRun) X(CTTypesetter) X(CTRunDelegate)
+
+constexpr CFTypeID kFirstContentlessTypeID = 100;
+
+enum ContentlessType : CFTypeID {
+#define KZR_CF_CONTENTLESS_ENUMERATOR(name) k##name##Type,
+  KZR_CF_CONTENTLESS_TYPES(KZR_CF_CONTENTLESS_ENUMERATOR)
+#undef KZR_CF_CONTENTLESS_ENUMERATOR
+  kContentlessTypeCount
+};
+
+constexpr CFTypeID TypeIDOf(ContentlessType type) { return kFirstContentlessTypeID + type; }
+
+// The name of a contentless type ("CGImage"), or null for any other type ID.
+const char* ContentlessTypeName(CFTypeID typeID);
+
 }  // namespace kzr::cf
 
 #endif

@@ -251,6 +251,16 @@ CF_EXPORT CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
 /* With a NULL time zone the fields are those of GMT. */
 CF_EXPORT CFGregorianDate CFAbsoluteTimeGetGregorianDate(CFAbsoluteTime at, CFTimeZoneRef timeZone);
 
+/* Types whose objects callers only hand on, known to them by type ID alone */
+CF_EXPORT CFTypeID CFCharacterSetGetTypeID(void);
+CF_EXPORT CFTypeID CFBundleGetTypeID(void);
+CF_EXPORT CFTypeID CFSetGetTypeID(void);
+CF_EXPORT CFTypeID CFBagGetTypeID(void);
+CF_EXPORT CFTypeID CFUUIDGetTypeID(void);
+CF_EXPORT CFTypeID CFTimeZoneGetTypeID(void);
+CF_EXPORT CFTypeID CFAttributedStringGetTypeID(void);
+CF_EXPORT CFTypeID CFErrorGetTypeID(void);
+
 #ifdef __cplusplus
 }
 #endif
