@@ -31,8 +31,10 @@ test-sanitize: setup
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure
 
+# Every benchmark, callgrind's count of the walk, then $(BUILD)/bench.json, $(BUILD)/bench-scale.svg
+# and one "ratio NAME VALUE" line per figure.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@bash bench/run_benchmarks.sh $(BUILD)
 
 # Fuzzing, apart from `make test`: the clang build with ASan, UBSan and libFuzzer, the fuzz targets
 # over their seeds (a regression suite), then each target for FUZZ_SECONDS over its corpus.

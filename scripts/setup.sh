@@ -2,11 +2,12 @@
 # Installs what building and testing need on a Debian machine: the i386 toolchain and
 # the i386 libraries (GoogleTest, GoogleMock, Google Benchmark, libplist, utf8proc,
 # glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, and the
-# header-only JSON library that the browser tests read the browser's output with.
+# header-only JSON library that the browser tests and the benchmark report read JSON with, and
+# gnuplot for the benchmarks' plot.
 # Run as root it installs what is missing; otherwise it prints the one command to run.
 set -euo pipefail
 
-native_packages=(g++-multilib cmake make pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev)
+native_packages=(g++-multilib cmake make pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev gnuplot-nox)
 i386_packages=(libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
                libplist-dev:i386 libutf8proc-dev:i386 libc6-dbg:i386)
 

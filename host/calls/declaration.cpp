@@ -137,10 +137,12 @@ std::optional<Declaration> ParseDeclaration(std::string_view text) {
   return declaration;
 }
 
+// Names are ASCII (IsNameChar), so case is folded without the C library's locale lookup.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (a[i] != b[i] && lower(a[i]) != lower(b[i])) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "registry/module_members.h"
 #include "registry/plane_names.h"
 #include "registry/registry_node.h"
+#include "registry/service_matching.h"
 #include "text/rb_text.h"
 
 namespace {
@@ -12,13 +13,8 @@ namespace {
 // Inserts a node for each service of class `className` into `services`, each seen in `plane`;
 // inserts nothing when the matching fails. Every handle obtained here is released here.
 void InsertMatchingServices(REALarray services, const char* className, REALstring plane) {
-  CFMutableDictionaryRef matching = IOServiceMatching(className);
-  if (matching == nullptr) return;
-  io_iterator_t iterator = IO_OBJECT_NULL;
-  if (IOServiceGetMatchingServices(kIOMasterPortDefault, matching, &iterator) != KERN_SUCCESS ||
-      iterator == IO_OBJECT_NULL) {
-    return;
-  }
+  io_iterator_t iterator = NewMatchingServicesIterator(className);
+  if (iterator == IO_OBJECT_NULL) return;
   InsertNodesFromIterator(services, iterator, plane);
   IOObjectRelease(iterator);
 }

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <utility>
 
 namespace kzr::snapshot {
 
@@ -75,6 +78,46 @@ PropertyValue StatisticsProperties() {
   return PropertyValue(PropertyDictionary{{"Statistics", PropertyValue(std::move(statistics))}});
 }
 
+// The mix of one run of sixteen added properties (the first eight hold every kind); a longer
+// list repeats it with "-2", "-3", ... added to the keys.
+enum class Kind { kText, kNumber, kData, kBoolean, kDictionary, kArray };
+const std::pair<const char*, Kind> kPropertyMix[] = {
+    {"IOProviderClass", Kind::kText},      {"IOUnit", Kind::kNumber},            {"reg", Kind::kData},
+    {"model", Kind::kText},                {"IOProbeScore", Kind::kNumber},      {"IOPCIExpressCapable", Kind::kBoolean},
+    {"IOPowerManagement", Kind::kDictionary}, {"IOCFPlugInTypes", Kind::kArray}, {"IOMatchCategory", Kind::kText},
+    {"IOGeneralInterest", Kind::kNumber},  {"name", Kind::kText},              {"device-id", Kind::kNumber},
+    {"IOUserClientClass", Kind::kText},    {"IOMaximumBlockCount", Kind::kNumber}, {"compatible", Kind::kData},
+    {"IOBusyInterest", Kind::kBoolean}};
+
+PropertyValue MixedValue(Kind kind, EntryIndex entry, uint32_t nth) {
+  const int64_t number = static_cast<int64_t>(entry) * 31 + nth;
+  switch (kind) {
+    case Kind::kText: return PropertyValue("Synthetic value " + std::to_string(number));
+    case Kind::kNumber: return PropertyValue(number);
+    case Kind::kData: {
+      PropertyData bytes;
+      for (int shift = 0; shift < 64; shift += 8) bytes.bytes.push_back(static_cast<uint8_t>(number >> shift));
+      return PropertyValue(std::move(bytes));
+    }
+    case Kind::kBoolean: return PropertyValue(number % 2 == 0);
+    case Kind::kDictionary:
+      return PropertyValue(PropertyDictionary{{"CurrentPowerState", PropertyValue(number % 3)},
+                                              {"MaxPowerState", PropertyValue(int64_t{2})}});
+    case Kind::kArray: return PropertyValue(PropertyArray{PropertyValue(std::string("IOService")), PropertyValue(std::to_string(number))});
+  }
+  return PropertyValue();
+}
+
+// Adds `count` properties of the mix to `properties`.
+void AddMixedProperties(PropertyDictionary& properties, EntryIndex entry, uint32_t count) {
+  constexpr uint32_t kMixLength = std::size(kPropertyMix);
+  for (uint32_t nth = 0; nth < count; ++nth) {
+    const auto& [key, kind] = kPropertyMix[nth % kMixLength];
+    std::string name = nth < kMixLength ? key : key + ("-" + std::to_string(nth / kMixLength + 1));
+    properties.emplace_back(std::move(name), MixedValue(kind, entry, nth));
+  }
+}
+
 std::string Hex(uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%x", value);
@@ -105,6 +148,7 @@ RegistryModel MakeSyntheticRegistry(const RegistryShape& shape) {
     entry.name = i == 0 ? "Root" : (i == 1 && shape.wideChildren > 0) ? "WideHub" : model.ClassOf(i) + "-" + std::to_string(i);
     if (drive) entry.properties = StatisticsProperties();
     if (i == 0) continue;
+    AddMixedProperties(*entry.properties.As<PropertyDictionary>(), i, shape.properties);
     std::vector<EntryIndex>& siblings = model.PlaceOf(parents[i], service).children;
     model.PlaceOf(i, service).location = Hex(static_cast<uint32_t>(siblings.size()));
     siblings.push_back(i);

@@ -145,16 +145,20 @@ TEST_F(CFTest, ACStringInAWideEncodingEndsAtItsFirstZeroUnit) {
 }
 
 TEST_F(CFTest, GetCStringFailsWithoutTouchingTheBufferWhenTheTextDoesNotFit) {
-  Owned<CFStringRef> string = MakeString("h\xC3\xA9llo");  // 6 bytes in UTF-8
-  char buffer[8];
-  std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_FALSE(CFStringGetCString(string.get(), buffer, 6, kCFStringEncodingUTF8));
-  EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(8, 'x'));
-  EXPECT_TRUE(CFStringGetCString(string.get(), buffer, 7, kCFStringEncodingUTF8));
-  EXPECT_STREQ(buffer, "h\xC3\xA9llo");
-  EXPECT_FALSE(CFStringGetCString(string.get(), buffer, 0, kCFStringEncodingUTF8));
-  EXPECT_FALSE(CFStringGetCString(string.get(), buffer, -1, kCFStringEncodingUTF8));
-  EXPECT_FALSE(CFStringGetCString(string.get(), nullptr, 7, kCFStringEncodingUTF8));
+  // 6 bytes in UTF-8 each; ASCII text is copied by a shorter road than other text.
+  for (const char* text : {"h\xC3\xA9llo", "hallo!"}) {
+    SCOPED_TRACE(text);
+    Owned<CFStringRef> string = MakeString(text);
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_FALSE(CFStringGetCString(string.get(), buffer, 6, kCFStringEncodingUTF8));
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(8, 'x'));
+    EXPECT_TRUE(CFStringGetCString(string.get(), buffer, 7, kCFStringEncodingUTF8));
+    EXPECT_STREQ(buffer, text);
+    EXPECT_FALSE(CFStringGetCString(string.get(), buffer, 0, kCFStringEncodingUTF8));
+    EXPECT_FALSE(CFStringGetCString(string.get(), buffer, -1, kCFStringEncodingUTF8));
+    EXPECT_FALSE(CFStringGetCString(string.get(), nullptr, 7, kCFStringEncodingUTF8));
+  }
 }
 
 struct Unrepresentable {

@@ -51,6 +51,30 @@ TEST_F(MatchingTest, MatchesTheClassOrASuperclassInRegistryOrder) {
   for (const auto& c : cases) EXPECT_EQ(Matching(c.className), c.names) << c.className;
 }
 
+// A reset iterator gives its services again from the first; resetting one that is released or
+// no iterator is reported, and changes nothing.
+TEST_F(MatchingTest, AResetIteratorStartsAgainFromTheFirstService) {
+  OwnedHandle iterator;
+  ASSERT_EQ(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOAccelerator"), iterator.out()),
+            KERN_SUCCESS);
+  OwnedHandle first(IOIteratorNext(iterator.get()));
+  OwnedHandle second(IOIteratorNext(iterator.get()));
+  EXPECT_EQ(IOIteratorNext(iterator.get()), IO_OBJECT_NULL);
+  IOIteratorReset(iterator.get());
+  OwnedHandle again(IOIteratorNext(iterator.get()));
+  EXPECT_EQ(EntryOfHandle(again.get()), EntryOfHandle(first.get()));
+  IOIteratorReset(first.get());
+  io_iterator_t released = IO_OBJECT_NULL;
+  ASSERT_EQ(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOAccelerator"), &released),
+            KERN_SUCCESS);
+  IOObjectRelease(released);
+  IOIteratorReset(released);
+  EXPECT_THAT(TakeMisuseReports(), ::testing::ElementsAre(::testing::HasSubstr("is a registry entry, not an iterator"),
+                                                          ::testing::HasSubstr("was released already")));
+  OwnedHandle next(IOIteratorNext(iterator.get()));
+  EXPECT_EQ(EntryOfHandle(next.get()), EntryOfHandle(second.get()));
+}
+
 TEST_F(MatchingTest, ClassChainsOfSnapshotsDeclareSuperclasses) {
   EntryRef disk = AddEntry("", "disk0");
   SetClassChain(disk, {"IOAHCIBlockStorageDriver", "IOBlockStorageDriver", "IOService", "IORegistryEntry"});

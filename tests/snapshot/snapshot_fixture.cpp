@@ -148,6 +148,19 @@ std::vector<std::string> MatchingClassNames(const std::string& className) {
   return names;
 }
 
+std::vector<size_t> PropertyCounts(const std::string& className) {
+  std::vector<size_t> counts;
+  io_iterator_t services = 0;
+  if (IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching(className.c_str()), &services) != 0) return counts;
+  ForEachOf(services, [&counts](io_registry_entry_t service) {
+    CFMutableDictionaryRef properties = nullptr;
+    if (IORegistryEntryCreateCFProperties(service, &properties, kCFAllocatorDefault, 0) != 0) return;
+    counts.push_back(static_cast<size_t>(CFDictionaryGetCount(properties)));
+    CFRelease(properties);
+  });
+  return counts;
+}
+
 void SnapshotTest::SetUp() {
   kzr::iokit::ResetRegistry();
   BalancedBooksTest::SetUp();

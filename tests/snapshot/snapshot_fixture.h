@@ -39,6 +39,8 @@ std::vector<WalkedEntry> WalkRegistry(const std::string& plane);
 size_t CountEntriesInPlane(const std::string& plane);
 // The class names of the services that IOServiceGetMatchingServices gives for `className`.
 std::vector<std::string> MatchingClassNames(const std::string& className);
+// How many properties each of those services has (IORegistryEntryCreateCFProperties).
+std::vector<size_t> PropertyCounts(const std::string& className);
 // The plane as `model` describes it, with paths in the I/O Kit form "Plane:/name@location/..."
 // (platform/iokit_path_form.h): the root's first child in the plane is "Plane:/" and adds no component.
 std::vector<WalkedEntry> WalkModel(const snapshot::RegistryModel& model, const std::string& plane);

@@ -7,6 +7,8 @@
 #include <snapshot/synthetic_registry.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace kzr::snapshot_test {
 namespace {
@@ -32,6 +34,8 @@ const SyntheticCase kCases[] = {
     {"WideNode_Save", {500, 4, 0, 120}, Form::Save},
     {"WideNode_Xml", {500, 4, 0, 120}, Form::XmlPlist},
     {"RootOnly_Save", {1, 8, 0, 0}, Form::Save},
+    {"WithProperties_Save", {300, 4, 0, 0, 20}, Form::Save},
+    {"WithProperties_Xml", {300, 4, 0, 0, 20}, Form::XmlPlist},
 };
 
 std::string BytesOf(const snapshot::RegistryModel& model, Form form) {
@@ -51,6 +55,9 @@ TEST_P(SyntheticSnapshotTest, LoadedRegistryIsTheGeneratedOne) {
   ASSERT_FALSE(snapshot::LoadSnapshots({{path, ""}}).has_value());
   EXPECT_EQ(kzr::iokit::EntryCount(), GetParam().shape.entries);
   EXPECT_EQ(WalkRegistry("IOService"), WalkModel(model, "IOService"));
+  const std::vector<size_t> counts = PropertyCounts("SyntheticDevice");
+  EXPECT_EQ(counts.empty(), GetParam().shape.entries == 1);
+  for (size_t count : counts) EXPECT_EQ(count, GetParam().shape.properties);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SyntheticSnapshotTest, testing::ValuesIn(kCases),
@@ -84,6 +91,32 @@ TEST_F(SyntheticShapeTest, FanOutGivesACompleteTreeAndWideChildrenOneWideNode) {
   const auto wide = WalkModel(snapshot::MakeSyntheticRegistry({1000, 4, 0, 700}), "IOService");
   EXPECT_EQ(Widest(wide), 700u);
   EXPECT_EQ(wide[1].name, "WideHub");
+}
+
+TEST_F(SyntheticShapeTest, AddedPropertiesComeInTheMixOfARealRegistry) {
+  const snapshot::RegistryModel model = snapshot::MakeSyntheticRegistry({40, 4, 0, 0, 35});
+  EXPECT_TRUE(model.entries[0].properties.As<snapshot::PropertyDictionary>()->empty()) << "the root has none";
+  std::map<size_t, int> kinds;  // the variant's index: how many
+  for (size_t i = 1; i < model.entries.size(); ++i) {
+    std::set<std::string> keys;
+    for (const auto& [key, value] : *model.entries[i].properties.As<snapshot::PropertyDictionary>()) {
+      if (key == "Statistics") continue;
+      keys.insert(key);
+      ++kinds[value.value.index()];
+      if (const auto* text = value.As<std::string>()) {
+        EXPECT_LT(text->size(), 100u);
+      }
+    }
+    EXPECT_EQ(keys.size(), 35u) << "entry " << i << ": keys differ within an entry";
+  }
+  const int all = 39 * 35;
+  // Texts and numbers a third each; data and booleans an eighth; dictionaries and arrays a sixteenth.
+  EXPECT_NEAR(kinds[0], all * 5 / 16, 39 * 3);
+  EXPECT_NEAR(kinds[1], all * 5 / 16, 39 * 3);
+  EXPECT_NEAR(kinds[4], all * 2 / 16, 39 * 2);
+  EXPECT_NEAR(kinds[3], all * 2 / 16, 39 * 2);
+  EXPECT_NEAR(kinds[7], all / 16, 39 * 1);
+  EXPECT_NEAR(kinds[6], all / 16, 39 * 1);
 }
 
 TEST_F(SyntheticShapeTest, EverySixteenthLeafIsABlockStorageDriverWithStatistics) {

@@ -7,26 +7,22 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <CoreText/CoreText.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 
 #include "abi/object_layout.h"
 #include "convert/cf_object_wrappers.h"
 #include "siblings/sibling_classes.h"
+#include "support/wrapped_values.h"
 #include "whitebox/plugin_with_host.h"
 
 namespace kzr::whitebox {
 namespace {
 
+using kzr::whitebox::operator<<;
+
 using host::ObjectRef;
 using host::SiblingClasses;
-
-uint32_t WordAt(const ObjectRef& object, size_t offset) {
-  uint32_t word;
-  std::memcpy(&word, reinterpret_cast<const char*>(object.get()) + offset, sizeof word);
-  return word;
-}
 
 uint32_t AddressOf(CFTypeRef value) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value)); }
 
@@ -160,9 +156,9 @@ TEST_P(WrapCFValueTest, TheTypeChoosesTheClassAndTheWrapperHoldsARetainOfItsOwn)
     EXPECT_EQ(CFGetRetainCount(value.get()), 1) << "no retain taken without a wrapper";
     return;
   }
-  EXPECT_EQ(WordAt(wrapper, kWrapperReferenceOffset), AddressOf(value.get()));
-  EXPECT_EQ(WordAt(wrapper, 28), host::kSiblingOwnWord) << "the sibling's word";
-  EXPECT_EQ(WordAt(wrapper, kWrapperTagOffset), kCFObjectWrapperTag);
+  EXPECT_EQ(ObjectWord(wrapper, kWrapperReferenceOffset), AddressOf(value.get()));
+  EXPECT_EQ(ObjectWord(wrapper, 28), host::kSiblingOwnWord) << "the sibling's word";
+  EXPECT_EQ(ObjectWord(wrapper, kWrapperTagOffset), kCFObjectWrapperTag);
   EXPECT_EQ(CFGetRetainCount(value.get()), 2);
   EXPECT_EQ(cf::CallCount(type().retainFunction), 1) << "the retain the reference carries";
   wrapper.reset();
@@ -187,7 +183,7 @@ TEST_F(SiblingWrapperTest, TwoWrapsOfOneValueGiveTwoWrappersWithARetainEach) {
   ASSERT_TRUE(first && second);
   EXPECT_NE(first.get(), second.get());
   EXPECT_EQ(host.ClassName(second), "CFSetKZR");
-  EXPECT_EQ(WordAt(second, kWrapperReferenceOffset), AddressOf(set.get()));
+  EXPECT_EQ(ObjectWord(second, kWrapperReferenceOffset), AddressOf(set.get()));
   EXPECT_EQ(CFGetRetainCount(set.get()), 3);
   first.reset();
   EXPECT_EQ(CFGetRetainCount(set.get()), 2);
@@ -211,7 +207,7 @@ TEST_F(SiblingWrapperTest, ADictionaryAskedForAsCFDictionaryKZRFallsBackToCFObje
   OwnedValue dictionary(CFDictionaryCreate(nullptr, nullptr, nullptr, 0, nullptr, nullptr));
   ObjectRef wrapper = Adopt(NewCFObjectWrapper("CFDictionaryKZR", dictionary.get()));
   ASSERT_EQ(host.ClassName(wrapper), "CFObjectKZR");
-  EXPECT_EQ(WordAt(wrapper, kWrapperReferenceOffset), AddressOf(dictionary.get()));
+  EXPECT_EQ(ObjectWord(wrapper, kWrapperReferenceOffset), AddressOf(dictionary.get()));
   EXPECT_EQ(CFGetRetainCount(dictionary.get()), 2);
 }
 

@@ -2,12 +2,13 @@
 // loads snapshot files into the I/O Kit stand-in (to check them and to measure the loader).
 //
 //   kzr-gen sample OUT.ioreg
-//   kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [--form save|binary|xml] OUT
+//   kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [--properties N] [--form save|binary|xml] OUT
 //   kzr-gen load [PLANE=]SNAPSHOT...
 //
 // The form of a synthetic file is an explorer's save for an ".ioreg" name and binary `ioreg -a`
 // output (IOService) otherwise. A save holds about 270 to 410 bytes per entry, binary `ioreg -a`
-// output about 70 to 110: a registry of a million entries fits the loader's size limit only in
+// output about 70 to 110 (without --properties, which adds N properties to every entry but the
+// root, in the mix a real registry has): a registry of a million entries fits the loader's size limit only in
 // the latter form.
 #include "sample_description.h"
 
@@ -33,7 +34,7 @@ constexpr int kSnapshotError = 2;
 int Usage() {
   std::fprintf(stderr,
                "usage: kzr-gen sample OUT.ioreg\n"
-               "       kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [--form save|binary|xml] OUT\n"
+               "       kzr-gen synthetic [--entries N] [--fan-out N] [--depth N] [--wide N] [--properties N] [--form save|binary|xml] OUT\n"
                "       kzr-gen load [PLANE=]SNAPSHOT...\n");
   return kUsageError;
 }
@@ -63,7 +64,8 @@ int WriteModel(const RegistryModel& model, const std::string& path, const std::s
 // Reads the options of `synthetic` into `shape` and `form`; false on a bad option.
 bool ReadShape(const std::vector<std::string>& options, RegistryShape& shape, std::string& form) {
   const std::pair<const char*, uint32_t*> numbers[] = {
-      {"--entries", &shape.entries}, {"--fan-out", &shape.fanOut}, {"--depth", &shape.depth}, {"--wide", &shape.wideChildren}};
+      {"--entries", &shape.entries}, {"--fan-out", &shape.fanOut}, {"--depth", &shape.depth}, {"--wide", &shape.wideChildren},
+      {"--properties", &shape.properties}};
   for (size_t i = 0; i + 1 < options.size(); i += 2) {
     if (options[i] == "--form") {
       form = options[i + 1];

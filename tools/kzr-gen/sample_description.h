@@ -48,7 +48,9 @@ void AddResources(SampleMac& mac);
 // Property tables that several areas use.
 PropertyDictionary PciProperties(int deviceId, int classCode);
 PropertyValue PowerManagement(int currentState, int maxState);
-PropertyDictionary BlockStorageDriverProperties(int64_t seed);
+// A block-storage driver's "Statistics": its twelve counters, or only the read counters of a
+// driver that publishes no write counters.
+PropertyDictionary BlockStorageDriverProperties(int64_t seed, bool writes = true);
 PropertyDictionary MediaProperties(const std::string& bsdName, int64_t size, bool whole, const std::string& content);
 // The entries of a whole disk below its driver: the disk media, its BSD client, a partition
 // scheme and one media (with a BSD client) per named partition; sizes in bytes.

@@ -1,6 +1,9 @@
 // The sample's storage: an AHCI controller with an SSD, a hard disk and an optical drive, an
-// NVMe drive on a PCIe port, a mounted disk image, and the block-storage drivers' "Statistics".
+// NVMe drive on a PCIe port, a mounted disk image, and the block-storage drivers' "Statistics"
+// (the optical drive's without the write counters).
 #include "sample_description.h"
+
+#include <utility>
 
 namespace kzr::gen {
 
@@ -30,7 +33,7 @@ void AddOpticalDrive(SampleMac& mac, EntryIndex port) {
   const EntryIndex device = mac.b.Add(port, "IOSCSIPeripheralDeviceType05", "IOSCSIPeripheralDeviceType05", {},
                                       {{"Vendor Identification", Text("Sample")}, {"Product Identification", Text("DVD-RW SD-8A8")}});
   const EntryIndex services = mac.b.Add(device, "IODVDServices", "IODVDServices");
-  mac.b.Add(services, "IODVDBlockStorageDriver", "IODVDBlockStorageDriver", {}, BlockStorageDriverProperties(0));
+  mac.b.Add(services, "IODVDBlockStorageDriver", "IODVDBlockStorageDriver", {}, BlockStorageDriverProperties(0, false));
 }
 
 void AddAhci(SampleMac& mac) {
@@ -68,15 +71,18 @@ void AddNvme(SampleMac& mac) {
 
 }  // namespace
 
-PropertyDictionary BlockStorageDriverProperties(int64_t seed) {
-  const int64_t reads = 1'843'211 + seed * 17;
-  const int64_t writes = 902'114 + seed * 11;
-  return {{"Statistics", Dictionary({{"Bytes (Read)", Integer(reads * 45'056)}, {"Bytes (Write)", Integer(writes * 36'864)},
-                                     {"Errors (Read)", Integer(seed % 3 == 0 ? 0 : 2)}, {"Errors (Write)", Integer(0)},
-                                     {"Latency Time (Read)", Integer(reads * 95'000)}, {"Latency Time (Write)", Integer(writes * 120'000)},
-                                     {"Operations (Read)", Integer(reads)}, {"Operations (Write)", Integer(writes)},
-                                     {"Retries (Read)", Integer(seed % 5)}, {"Retries (Write)", Integer(0)},
-                                     {"Total Time (Read)", Integer(reads * 310'000)}, {"Total Time (Write)", Integer(writes * 402'000)}})}};
+PropertyDictionary BlockStorageDriverProperties(int64_t seed, bool writes) {
+  const int64_t readCount = 1'843'211 + seed * 17;
+  const int64_t writeCount = 902'114 + seed * 11;
+  PropertyDictionary counters = {
+      {"Bytes (Read)", Integer(readCount * 45'056)}, {"Bytes (Write)", Integer(writeCount * 36'864)},
+      {"Errors (Read)", Integer(seed % 3 == 0 ? 0 : 2)}, {"Errors (Write)", Integer(0)},
+      {"Latency Time (Read)", Integer(readCount * 95'000)}, {"Latency Time (Write)", Integer(writeCount * 120'000)},
+      {"Operations (Read)", Integer(readCount)}, {"Operations (Write)", Integer(writeCount)},
+      {"Retries (Read)", Integer(seed % 5)}, {"Retries (Write)", Integer(0)},
+      {"Total Time (Read)", Integer(readCount * 310'000)}, {"Total Time (Write)", Integer(writeCount * 402'000)}};
+  if (!writes) std::erase_if(counters, [](const auto& counter) { return counter.first.ends_with("(Write)"); });
+  return {{"Statistics", Dictionary(std::move(counters))}};
 }
 
 PropertyDictionary MediaProperties(const std::string& bsdName, int64_t size, bool whole, const std::string& content) {

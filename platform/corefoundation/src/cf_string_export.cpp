@@ -1,5 +1,6 @@
 // Reading a CFString out as bytes: into a bounded C string buffer in any supported encoding, as
 // a pointer to its ASCII text, and the buffer size an encoding may need.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -12,6 +13,19 @@ namespace {
 // Encodings in which ASCII text is its own C string.
 bool ExtendsASCII(CFStringEncoding encoding) { return kzr::cf::EncodingUnitSize(encoding) == 1; }
 
+bool IsAscii(const std::u16string& text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
+}
+
+// Writes the text, which is all ASCII, and its terminator into the 8-bit buffer, as the real
+// framework copies such text without transcoding; false, untouched, when that does not fit.
+bool CopyAsciiText(const std::u16string& text, char* buffer, CFIndex bufferSize) {
+  if (text.size() + 1 > static_cast<size_t>(bufferSize)) return false;
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = '\0';
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -22,8 +36,10 @@ extern "C" {
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
   KZR_CF_FAILABLE_CALL(false);
   const __CFString* live = kzr::cf::Use<__CFString>(string, __func__);
+  if (!live || !buffer || bufferSize <= 0) return false;
+  if (ExtendsASCII(encoding) && IsAscii(live->text)) return CopyAsciiText(live->text, buffer, bufferSize);
   std::string bytes;
-  if (!live || !buffer || bufferSize <= 0 || !kzr::cf::EncodeText(live->text, encoding, &bytes)) return false;
+  if (!kzr::cf::EncodeText(live->text, encoding, &bytes)) return false;
   size_t terminator = kzr::cf::EncodingUnitSize(encoding);
   if (bytes.size() + terminator > static_cast<size_t>(bufferSize)) return false;
   std::memcpy(buffer, bytes.data(), bytes.size());

@@ -1,0 +1,122 @@
+// The table of figures and how each is worked out.
+#include "report/figures.h"
+
+namespace kzr::bench {
+namespace {
+
+enum class Rule {
+  kTimeRatio,         // CPU time of the first benchmark over the second's
+  kPerEntryScale,     // CPU time per entry of the first over the second's
+  kCounter,           // the "heap_calls" counter of the first benchmark
+  kCounterExcess,     // the first's "heap_calls" beyond the second's (the work the first adds)
+  kInstructionShare,  // the plug-in's share of the instructions of the counted walk
+};
+
+struct FigureRule {
+  const char* name;
+  Rule rule;
+  const char* first;
+  const char* second;
+  double target;
+  const char* what;
+};
+
+const FigureRule kFigureRules[] = {
+    {"walk_vs_xml", Rule::kTimeRatio, "BM_PluginWalk/generated/10000", "BM_XmlRoute/generated/10000", 0.05,
+     "walk through the plug-in over the ioreg -a XML route, generated 10,000 entries"},
+    {"walk_vs_xml_save", Rule::kTimeRatio, "BM_PluginWalk/largest_save", "BM_XmlRoute/largest_save", 0.05,
+     "walk through the plug-in over the ioreg -a XML route, largest real save"},
+    {"single_vs_xml", Rule::kTimeRatio, "BM_DriveStatistics/generated/10000", "BM_XmlRoute/generated/10000", 0.001,
+     "one driver's statistics through DarwinDriveStatisticsKZR over the ioreg -a XML route, generated 10,000 entries"},
+    {"single_vs_xml_save", Rule::kTimeRatio, "BM_DriveStatistics/largest_save", "BM_XmlRoute/largest_save", 0.001,
+     "one driver's statistics through DarwinDriveStatisticsKZR over the ioreg -a XML route, largest real save"},
+    {"plugin_share", Rule::kInstructionShare, nullptr, nullptr, 0.15,
+     "instructions inside the plug-in during the walk of 10,000 generated entries"},
+    {"scale_walk", Rule::kPerEntryScale, "BM_PluginWalk/generated/100000", "BM_PluginWalk/generated/1000", 1.2,
+     "walk cost per entry at 100,000 entries over that at 1,000"},
+    {"heap_calls_per_ascii_plane_name", Rule::kCounter, "BM_PluginHeapCalls/Name", nullptr, 0,
+     "plug-in heap calls per Name (one GetUTF8 of the ASCII plane name)"},
+    {"heap_calls_per_short_cfstring", Rule::kCounterExcess, "BM_PluginHeapCalls/Path", "BM_PluginHeapCalls/Name", 0,
+     "plug-in heap calls of Path beyond Name's (Path reads the plane as Name does, then CFString2RBString of a path under 100 units)"},
+};
+
+nlohmann::json InputOf(const std::string& name, const BenchmarkResult& result) {
+  return {{"benchmark", name}, {"cpu_seconds", result.cpuSeconds}, {"iterations", result.iterations},
+          {"label", result.label}, {"counters", result.counters}};
+}
+
+// The benchmark's result, noting it in the figure's inputs; null (and why) when it is missing.
+const BenchmarkResult* Input(const BenchmarkResults& results, const std::string& name, Figure& figure) {
+  const auto found = results.find(name);
+  if (found == results.end()) figure.missing = name + " did not run";
+  else if (found->second.error) figure.missing = name + ": " + *found->second.error;
+  else figure.inputs["benchmarks"].push_back(InputOf(name, found->second));
+  return figure.missing.empty() ? &found->second : nullptr;
+}
+
+double Entries(const BenchmarkResult& result) {
+  const auto found = result.counters.find("entries");
+  return found != result.counters.end() && found->second > 0 ? found->second : 1;
+}
+
+// The benchmark's heap call count; nothing (and why) when it has none.
+std::optional<double> HeapCalls(const BenchmarkResult* result, const char* name, Figure& figure) {
+  if (result == nullptr) return std::nullopt;
+  const auto counter = result->counters.find("heap_calls");
+  if (counter != result->counters.end()) return counter->second;
+  figure.missing = std::string(name) + " has no counter heap_calls";
+  return std::nullopt;
+}
+
+void ComputeFromResults(const FigureRule& rule, const BenchmarkResults& results, Figure& figure) {
+  const BenchmarkResult* first = Input(results, rule.first, figure);
+  if (rule.rule == Rule::kCounter) {
+    figure.value = HeapCalls(first, rule.first, figure);
+    return;
+  }
+  const BenchmarkResult* second = Input(results, rule.second, figure);
+  if (rule.rule == Rule::kCounterExcess) {
+    const std::optional<double> mine = HeapCalls(first, rule.first, figure);
+    const std::optional<double> base = HeapCalls(second, rule.second, figure);
+    if (mine && base) figure.value = *mine - *base;
+    return;
+  }
+  if (!first || !second || second->cpuSeconds <= 0) return;
+  figure.value = first->cpuSeconds / second->cpuSeconds;
+  if (rule.rule == Rule::kPerEntryScale) *figure.value *= Entries(*second) / Entries(*first);
+}
+
+void ComputeShare(const InstructionCounts& instructions, Figure& figure) {
+  if (!instructions) {
+    figure.missing = "callgrind did not run";
+    return;
+  }
+  uint64_t all = 0, plugin = 0;
+  for (const auto& [object, count] : *instructions) {
+    all += count;
+    if (IsPluginObject(object)) plugin += count;
+    figure.inputs["instructions_by_object"][object.empty() ? "(unknown)" : object] = count;
+  }
+  if (all == 0) figure.missing = "callgrind counted nothing";
+  else figure.value = static_cast<double>(plugin) / static_cast<double>(all);
+}
+
+}  // namespace
+
+bool IsPluginObject(const std::string& objectPath) {
+  const size_t slash = objectPath.rfind('/');
+  return objectPath.compare(slash == std::string::npos ? 0 : slash + 1, 11, "kzr-plugin-") == 0;
+}
+
+std::vector<Figure> ComputeFigures(const BenchmarkResults& results, const InstructionCounts& instructions) {
+  std::vector<Figure> figures;
+  for (const FigureRule& rule : kFigureRules) {
+    Figure figure{rule.name, rule.what, rule.target};
+    if (rule.rule == Rule::kInstructionShare) ComputeShare(instructions, figure);
+    else ComputeFromResults(rule, results, figure);
+    figures.push_back(std::move(figure));
+  }
+  return figures;
+}
+
+}  // namespace kzr::bench

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# make bench: runs every benchmark of BUILD/bench, each in a process of its own (what one leaves
+# in the heap would slow the next: libplist's parse of the same XML takes twice as long after a
+# walk of 100,000 entries) and writing its JSON output; counts the
+# instructions of one walk through the plug-in with callgrind (only the walk, grouped by object
+# file: the plug-in is the host's private copy "kzr-plugin-*", made in a folder of its own),
+# then writes BUILD/bench.json and BUILD/bench-scale.svg and ends with one "ratio NAME VALUE"
+# line per figure.
+set -euo pipefail
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+results=$build/bench-results
+rm -rf "$results"
+mkdir -p "$results"
+
+for program in "$build"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  number=0
+  for name in $("$program" --benchmark_list_tests); do
+    number=$((number + 1))
+    if ! shown=$("$program" --benchmark_filter="^$name\$" --benchmark_out_format=json \
+                   --benchmark_out="$results/$(basename "$program")-$number.json" 2>"$results/stderr"); then
+      cat "$results/stderr" >&2
+      echo "make bench: $(basename "$program") $name failed" >&2
+      exit 1
+    fi
+    grep -E "^[A-Za-z_]+(/|$| )" <<<"$shown" | grep -v "^Benchmark " || true
+  done
+done
+
+copies=$(mktemp -d)
+trap 'rm -rf "$copies"' EXIT
+TMPDIR=$copies valgrind --tool=callgrind --callgrind-out-file="$results/walk.callgrind" --collect-atstart=no \
+  '--toggle-collect=*WalkOnceForInstructionCounts*' "$build/bench/walk_instructions" >/dev/null 2>"$results/walk.callgrind.log"
+
+figures=$("$build/bench/bench_report" --json "$build/bench.json" --plot-data "$results/bench-scale.dat" \
+            --callgrind "$results/walk.callgrind" "$results"/*_bench-*.json)
+gnuplot -e "data='$results/bench-scale.dat'; out='$build/bench-scale.svg'" "$here/bench-scale.gp"
+echo "figures with their inputs: $build/bench.json; plot: $build/bench-scale.svg"
+echo "$figures"
