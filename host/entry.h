@@ -11,9 +11,10 @@ struct EntryPoint {
   void* function;
 };
 
-// Counts one call of the named entry point and tells whether a fault was armed for this call;
+// Counts one call of the named entry point, logs it with the object or string it is about while
+// the call log runs (entries/entry_books.h), and tells whether a fault was armed for this call;
 // a failing entry gives its neutral result (nil, NULL, 0, false) and does nothing else.
-bool EnterCall(const char* entryName);
+bool EnterCall(const char* entryName, const void* subject = nullptr);
 
 }  // namespace kzr::host
 

@@ -34,14 +34,14 @@ struct RaisedException {
   int32_t errorNumber = 0;
 };
 
-// One call of "REALSetPropValueString", "REALSetPropValueInteger" or "REALSetPropValueInt", as
-// made (refused ones included).
-struct PropertySetterCall {
+// One call of "REALSetPropValueString", "REALSetPropValueInteger" or "REALSetPropValueInt" as the
+// host received it, whether or not it set anything.
+struct SetterCall {
   std::string entry;
-  std::string className;             // the object's class, "" when it is no live object
-  std::string property;              // "" for a null name
-  std::optional<std::string> text;   // String setters: the string's bytes, none for nil
-  int32_t integer = 0;               // Integer setters
+  std::string className;            // of the object; "" when it is not a live object
+  std::string property;             // "" for a null name
+  std::optional<std::string> text;  // the String setter's value, its bytes; none for nil
+  int32_t integer = 0;              // the Integer setters' value
 };
 
 struct HostState {
@@ -52,7 +52,7 @@ struct HostState {
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
   std::vector<RaisedException> exceptions;
-  std::vector<PropertySetterCall> propertySetterCalls;
+  std::vector<SetterCall> setterCalls;
   std::unordered_map<uint32_t, int> methodLookups;  // "REALLoadObjectMethod" calls per object serial
 };
 

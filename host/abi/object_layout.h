@@ -37,14 +37,18 @@ constexpr uint32_t PluginClassDataOffset(size_t registeredBefore) {
 // Word i between the header and the instance data holds kDecoyWord + i.
 constexpr uint32_t kDecoyWord = 0xDEC0DE00;
 
+// What word 7 of an array holds: its element table (hosts below 2017.0), null (such a host whose
+// arrays keep their table elsewhere) or the address of a page never to be read (2017.0 on).
+enum TableWordRule : uint32_t { kTableWordNoAccess = 0, kTableWordFollowsTable = 1, kTableWordNull = 2 };
+
 // The instance data of every host array: its word 1 is word 7 of the object.
 struct ArrayData {
   int32_t count;
-  uint32_t tableWord;  // the element table below 2017.0, else the address of a page never to be read
+  uint32_t tableWord;  // as tableWordRule says
   int32_t capacity;
   uint32_t elements;      // the element table itself: one object reference per element, index 0 first
   int32_t elementType;
-  uint32_t exposesTable;  // 1: word 7 follows the element table (hosts below 2017.0)
+  uint32_t tableWordRule;  // a TableWordRule
 };
 
 // The instance data of every MemoryBlock: its word 1 is word 7 of the object.

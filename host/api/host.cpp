@@ -27,6 +27,14 @@ const Registered* FindByName(const std::vector<std::shared_ptr<const Registered>
   return nullptr;
 }
 
+// What `kept` held, leaving it empty.
+template <typename Record>
+std::vector<Record> Taken(std::vector<Record>& kept) {
+  std::vector<Record> taken;
+  taken.swap(kept);
+  return taken;
+}
+
 }  // namespace
 
 Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
@@ -88,11 +96,9 @@ const RegisteredModule* Host::FindRegisteredModule(std::string_view name) const 
   return FindByName(state_->registeredModules, name);
 }
 
-std::vector<RaisedException> Host::TakeExceptions() {
-  std::vector<RaisedException> taken;
-  taken.swap(state_->exceptions);
-  return taken;
-}
+std::vector<RaisedException> Host::TakeExceptions() { return Taken(state_->exceptions); }
+
+std::vector<SetterCall> Host::TakeSetterCalls() { return Taken(state_->setterCalls); }
 
 void* Host::Resolve(const char* name) const { return ResolveHostEntry(name); }
 
@@ -110,5 +116,9 @@ int Host::TotalLookupCount() const { return TotalEntryLookupCount(); }
 void Host::FailCall(const std::string& entry, int nth) { FailEntryCall(entry, nth); }
 
 int Host::InjectedFaultCount() const { return InjectedEntryFaultCount(); }
+
+void Host::StartCallLog() { StartEntryCallLog(); }
+
+std::vector<EntryCall> Host::TakeCallLog() { return TakeEntryCallLog(); }
 
 }  // namespace kzr::host

@@ -19,6 +19,7 @@
 #include "api/host_config.h"
 #include "api/refs.h"
 #include "api/value.h"
+#include "entries/entry_books.h"
 #include "host_state.h"
 #include "registration/registered_tables.h"
 
@@ -64,6 +65,9 @@ class Host {
   // `array(index) = element`: the array locks `element` (nil allowed) and unlocks what the slot
   // held. Throws std::invalid_argument for a non-array or an index outside it.
   void SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element);
+  // `array.Insert(index, element)`: the elements from `index` on move up one; the array locks
+  // `element`. Throws std::invalid_argument for a non-array or an index past its end.
+  void InsertArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element);
   // What a Variant holds: its kind and value (a String Variant's string with a lock of the
   // Value's own). Throws std::invalid_argument for anything but a Variant.
   Value VariantValue(const ObjectRef& variant) const;
@@ -73,12 +77,13 @@ class Host {
   // A copy of a MemoryBlock's bytes. Throws for anything but a MemoryBlock.
   std::vector<uint8_t> MemoryBlockBytes(const ObjectRef& block) const;
 
-  // The property setter calls the plug-in made, oldest first (the first 100,000 of them).
-  const std::vector<PropertySetterCall>& PropertySetterCalls() const { return state_->propertySetterCalls; }
-
   // Raised exceptions as host code saw them, oldest first.
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
   std::vector<RaisedException> TakeExceptions();
+
+  // Every call of a property setter entry, oldest first, nil values included.
+  const std::vector<SetterCall>& SetterCalls() const { return state_->setterCalls; }
+  std::vector<SetterCall> TakeSetterCalls();
 
   // The entry books (reset when a Host is made).
   void* Resolve(const char* name) const;  // as a plug-in asks: counted as a lookup
@@ -91,6 +96,10 @@ class Host {
   int TotalLookupCount() const;
   void FailCall(const std::string& entry, int nth);
   int InjectedFaultCount() const;
+  // Logs every entry call from now on, in order, with the object or string it is about, until
+  // the log is taken.
+  void StartCallLog();
+  std::vector<EntryCall> TakeCallLog();
 
  private:
   void Deactivate();

@@ -70,6 +70,12 @@ std::vector<ObjectRef> Host::ArrayElements(const ObjectRef& array) const {
   return elements;
 }
 
+void Host::InsertArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element) {
+  if (!IsObjectArray(array.get())) throw std::invalid_argument("not a host array");
+  if (index < 0 || index > ArrayCount(array.get())) throw std::invalid_argument("index past the end of the host array");
+  host::InsertArrayElement(array.get(), index, element.get(), "host code");
+}
+
 void Host::SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element) {
   if (!IsObjectArray(array.get())) throw std::invalid_argument("not a host array");
   if (index < 0 || index >= ArrayCount(array.get())) throw std::invalid_argument("index outside the host array");

@@ -31,6 +31,9 @@ struct HostConfig {
   // code's Value::Text) have a zero byte after their text. False: the byte there is not zero,
   // as a host promises nothing past the text, so readers that need a terminator must copy.
   bool builtStringsEndInZero = false;
+  // Below 2017.0, true: word 7 of a host array follows its element table; false: it stays null,
+  // as on a host whose arrays keep their elements where plug-ins cannot read them.
+  bool arraysShowElementTable = true;
   bool loadPlugin = true;                  // false: a host without the plug-in
   std::string pluginPath;                  // empty: $KZR_PLUGIN_PATH, else the plug-in built here
 };

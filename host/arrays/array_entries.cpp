@@ -15,26 +15,26 @@ using SetProc = void (*)(HostObject* array, HostObject* element, int32_t index);
 
 // Inserts `element` at `index`; the array takes a lock of its own.
 void InsertProcedure(HostObject* array, int32_t index, HostObject* element) {
-  if (EnterCall("ObjectArrayInsert")) return;
+  if (EnterCall("ObjectArrayInsert", array)) return;
   InsertArrayElement(array, index, element, "ObjectArrayInsert");
 }
 
 // Returns the element at `index` with a lock the caller owns; nil out of range.
 HostObject* GetProcedure(HostObject* array, int32_t index) {
-  if (EnterCall("ObjectArrayGet")) return nullptr;
+  if (EnterCall("ObjectArrayGet", array)) return nullptr;
   return GetArrayElement(array, index, "ObjectArrayGet");
 }
 
 // Replaces the element at `index`: locks the new one, unlocks the old one.
 void SetProcedure(HostObject* array, HostObject* element, int32_t index) {
-  if (EnterCall("ObjectArraySet")) return;
+  if (EnterCall("ObjectArraySet", array)) return;
   SetArrayElement(array, element, index, "ObjectArraySet");
 }
 
 // The procedure for a live array; null (reported) for anything else.
 template <typename Proc>
 Proc ProcedureFor(const char* entry, HostObject* array, Proc procedure) {
-  if (EnterCall(entry) || !CheckObjectArray(array, entry)) return nullptr;
+  if (EnterCall(entry, array) || !CheckObjectArray(array, entry)) return nullptr;
   return procedure;
 }
 
@@ -57,7 +57,7 @@ HostObject* CreateArrayEntry(int32_t elementType, int32_t upperBound) {
 
 // The upper bound, count - 1; -1 for anything that is not an array.
 int32_t UBoundEntry(HostObject* array) {
-  if (EnterCall("RuntimeUBound")) return 0;
+  if (EnterCall("RuntimeUBound", array)) return 0;
   return CheckObjectArray(array, "RuntimeUBound") ? ArrayCount(array) - 1 : -1;
 }
 

@@ -1,5 +1,5 @@
 // Host arrays of object references: the element table is a malloc'd block of object references
-// that doubles when full; word 7 of the array follows it or holds the decoy page.
+// that doubles when full; word 7 of the array follows it, stays null or holds the decoy page.
 #include "arrays/object_array.h"
 
 #include <cstdlib>
@@ -26,6 +26,22 @@ HostObject** Elements(const ArrayData* data) {
 
 uint32_t AddressWord(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
+// Word 7 as the array's rule has it.
+uint32_t TableWord(const ArrayData* data) {
+  switch (data->tableWordRule) {
+    case kTableWordFollowsTable: return data->elements;
+    case kTableWordNull: return 0;
+    default: return ArrayDecoyAddress();
+  }
+}
+
+// The rule of arrays made in the active host.
+uint32_t ActiveTableWordRule() {
+  if (ActiveHostVersion() >= kOpaqueObjectsHostVersion) return kTableWordNoAccess;
+  const HostState* state = ActiveHostState();
+  return state != nullptr && !state->config.arraysShowElementTable ? kTableWordNull : kTableWordFollowsTable;
+}
+
 // Makes room for at least `needed` elements; false when memory is short.
 bool Reserve(ArrayData* data, int32_t needed) {
   if (needed <= data->capacity) return true;
@@ -38,7 +54,7 @@ bool Reserve(ArrayData* data, int32_t needed) {
               static_cast<size_t>(capacity - data->capacity) * sizeof(HostObject*));
   data->elements = AddressWord(grown);
   data->capacity = capacity;
-  data->tableWord = data->exposesTable ? data->elements : ArrayDecoyAddress();
+  data->tableWord = TableWord(data);
   return true;
 }
 
@@ -72,8 +88,8 @@ HostObject* NewObjectArray(int32_t elementType, int32_t upperBound) {
   if (array == nullptr) return nullptr;
   ArrayData* data = DataOf(array);
   data->elementType = elementType;
-  data->exposesTable = ActiveHostVersion() < kOpaqueObjectsHostVersion ? 1 : 0;
-  data->tableWord = data->exposesTable ? 0 : ArrayDecoyAddress();
+  data->tableWordRule = ActiveTableWordRule();
+  data->tableWord = TableWord(data);
   if (!Reserve(data, upperBound + 1)) {
     DropObjectLock(array, "array creation");
     return nullptr;

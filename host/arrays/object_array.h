@@ -1,7 +1,8 @@
 // Host arrays of object references (element type 4): created with upper bound + 1 nil slots,
 // grown by insertion in amortised constant time, unlocking their elements when destroyed.
-// Below host version 2017.0 word 7 of the array follows its element table; from 2017.0 it
-// points to a page that must never be read.
+// Below host version 2017.0 word 7 of the array follows its element table (or stays null when
+// the host's configuration says its arrays hide it); from 2017.0 it points to a page that must
+// never be read.
 #ifndef KZR_HOST_ARRAYS_OBJECT_ARRAY_H
 #define KZR_HOST_ARRAYS_OBJECT_ARRAY_H
 

@@ -22,6 +22,8 @@ struct EntryBooks {
   std::unordered_map<std::string, EntryCounter> byName;  // node-based: counters never move
   std::unordered_map<const char*, NamedCounter*> byAddress;
   int injected = 0;
+  bool logging = false;
+  std::vector<EntryCall> log;
 };
 
 EntryBooks& Books() {
@@ -45,9 +47,11 @@ int Count(const std::string& name, int EntryCounter::*field) {
 
 }  // namespace
 
-bool EnterCall(const char* entryName) {
-  EntryCounter& counter = Counter(entryName != nullptr ? entryName : "(null)");
+bool EnterCall(const char* entryName, const void* subject) {
+  const char* name = entryName != nullptr ? entryName : "(null)";
+  EntryCounter& counter = Counter(name);
   ++counter.calls;
+  if (Books().logging) Books().log.push_back({name, subject});
   if (counter.countdown == 0 || --counter.countdown > 0) return false;
   ++Books().injected;
   return true;
@@ -69,9 +73,23 @@ void FailEntryCall(const std::string& name, int nth) { Books().byName[name].coun
 
 int InjectedEntryFaultCount() { return Books().injected; }
 
+void StartEntryCallLog() {
+  Books().log.clear();
+  Books().logging = true;
+}
+
+std::vector<EntryCall> TakeEntryCallLog() {
+  Books().logging = false;
+  std::vector<EntryCall> taken;
+  taken.swap(Books().log);
+  return taken;
+}
+
 void ResetEntryBooks() {
   for (auto& [name, counter] : Books().byName) counter = EntryCounter{};
   Books().injected = 0;
+  Books().logging = false;
+  Books().log.clear();
 }
 
 }  // namespace kzr::host

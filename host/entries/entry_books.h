@@ -1,10 +1,11 @@
 // The books every entry point keeps: calls per entry (counted by EnterCall, entry.h), lookups
-// per name asked of the resolver (names it does not know included), and an armed fault per
-// entry. A new Host starts them from zero.
+// per name asked of the resolver (names it does not know included), an armed fault per entry
+// and, while it runs, a log of the calls in order. A new Host starts them from zero.
 #ifndef KZR_HOST_ENTRIES_ENTRY_BOOKS_H
 #define KZR_HOST_ENTRIES_ENTRY_BOOKS_H
 
 #include <string>
+#include <vector>
 
 namespace kzr::host {
 
@@ -17,6 +18,18 @@ int TotalEntryLookupCount();
 // countdown per entry, arming again replaces it, `nth` below 1 disarms it.
 void FailEntryCall(const std::string& name, int nth);
 int InjectedEntryFaultCount();
+
+// One entry call as the call log keeps it: the entry and the object or string the call is about
+// (null for calls about none, or not told).
+struct EntryCall {
+  std::string entry;
+  const void* subject;
+};
+
+// The call log: off until started, then every entry call in order until it is taken, which
+// stops it again.
+void StartEntryCallLog();
+std::vector<EntryCall> TakeEntryCallLog();
 
 void ResetEntryBooks();
 

@@ -33,7 +33,7 @@ RaisedException Describe(HostObject* exception) {
 
 void RaiseExceptionEntry(HostObject* exception) {
   HostState* state = ActiveHostState();
-  if (EnterCall("RuntimeRaiseException") || state == nullptr) return;
+  if (EnterCall("RuntimeRaiseException", exception) || state == nullptr) return;
   if (CheckLiveObject(exception, "RuntimeRaiseException")) state->exceptions.push_back(Describe(exception));
 }
 

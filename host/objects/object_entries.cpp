@@ -13,13 +13,13 @@ HostObject* NewInstanceEntry(const char* className) {
 
 // Adds one lock; nil does nothing, anything not a live object is reported.
 void LockObjectEntry(HostObject* object) {
-  if (EnterCall("REALLockObject")) return;
+  if (EnterCall("REALLockObject", object)) return;
   AddObjectLock(object, "REALLockObject");
 }
 
 // Drops one lock, destroying the object with the last; nil does nothing.
 void UnlockObjectEntry(HostObject* object) {
-  if (EnterCall("REALUnlockObject")) return;
+  if (EnterCall("REALUnlockObject", object)) return;
   DropObjectLock(object, "REALUnlockObject");
 }
 

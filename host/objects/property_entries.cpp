@@ -1,9 +1,10 @@
 // "REALSetPropValueString", "REALSetPropValueInteger" and "REALSetPropValueInt": setting a
 // property of an object by name. A String property locks the new string and unlocks the old.
-// Each returns 1 when the property was set, 0 otherwise; every call is recorded in the host's
-// state as it was made.
+// Each returns 1 when the property was set, 0 otherwise. Every call that no armed fault fails is
+// recorded in the active host as it came, nil values and refused calls included.
+#include <optional>
 #include <stdexcept>
-#include <utility>
+#include <string>
 
 #include "calls/member_call.h"
 #include "entries/entry_tables.h"
@@ -23,21 +24,16 @@ const RegisteredProperty* TypedProperty(HostObject* object, const char* name, Va
   return property != nullptr && ShapeOfType(property->type, false) == shape ? property : nullptr;
 }
 
-// Calls kept per host: enough for any test, bounded for long fuzzing and soak runs.
-constexpr size_t kKeptSetterCalls = 100000;
-
-void Record(const char* entry, HostObject* object, const char* name, const Value& value) {
+// Notes the call in the active host's setter calls.
+void Record(const char* entry, HostObject* object, const char* name, std::optional<std::string> text, int32_t integer) {
   HostState* state = ActiveHostState();
-  if (state == nullptr || state->propertySetterCalls.size() >= kKeptSetterCalls) return;
+  if (state == nullptr) return;
   const HostClass* hostClass = ClassOf(object);
-  PropertySetterCall call{entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "", {}, 0};
-  if (value.kind() == Value::Kind::kString) call.text = value.text();
-  if (value.kind() == Value::Kind::kInteger) call.integer = value.integer();
-  state->propertySetterCalls.push_back(std::move(call));
+  state->setterCalls.push_back(
+      {entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "", std::move(text), integer});
 }
 
 uint32_t Store(const char* caller, HostObject* object, const char* name, ValueShape shape, const Value& value) {
-  Record(caller, object, name, value);
   const RegisteredProperty* property = TypedProperty(object, name, shape, caller);
   if (property == nullptr) return 0;
   try {
@@ -51,7 +47,9 @@ uint32_t Store(const char* caller, HostObject* object, const char* name, ValueSh
 
 // Locks the new string and unlocks the old one.
 uint32_t SetPropValueStringEntry(HostObject* object, const char* name, HostString* value) {
-  if (EnterCall("REALSetPropValueString")) return 0;
+  if (EnterCall("REALSetPropValueString", object)) return 0;
+  Record("REALSetPropValueString", object, name,
+         value != nullptr ? std::optional<std::string>(StringBytes(value)) : std::nullopt, 0);
   if (value != nullptr && !IsLiveString(value)) {
     ReportHostMisuse("REALSetPropValueString", value, "is not a live host string");
     return 0;
@@ -60,12 +58,14 @@ uint32_t SetPropValueStringEntry(HostObject* object, const char* name, HostStrin
 }
 
 uint32_t SetPropValueIntegerEntry(HostObject* object, const char* name, int32_t value) {
-  if (EnterCall("REALSetPropValueInteger")) return 0;
+  if (EnterCall("REALSetPropValueInteger", object)) return 0;
+  Record("REALSetPropValueInteger", object, name, std::nullopt, value);
   return Store("REALSetPropValueInteger", object, name, ValueShape::kInteger, Value::Integer(value));
 }
 
 uint32_t SetPropValueIntEntry(HostObject* object, const char* name, int32_t value) {
-  if (EnterCall("REALSetPropValueInt")) return 0;
+  if (EnterCall("REALSetPropValueInt", object)) return 0;
+  Record("REALSetPropValueInt", object, name, std::nullopt, value);
   return Store("REALSetPropValueInt", object, name, ValueShape::kInteger, Value::Integer(value));
 }
 

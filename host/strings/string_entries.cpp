@@ -32,17 +32,17 @@ HostString* BuildStringWithEncodingEntry(const void* bytes, int32_t length, uint
 }
 
 void SetStringEncodingEntry(HostString* string, uint32_t encoding) {
-  if (EnterCall("REALSetStringEncoding")) return;
+  if (EnterCall("REALSetStringEncoding", string)) return;
   if (CheckLiveString(string, "REALSetStringEncoding")) string->encoding = encoding;
 }
 
 uint32_t GetStringEncodingEntry(HostString* string) {
-  if (EnterCall("REALGetStringEncoding")) return 0;
+  if (EnterCall("REALGetStringEncoding", string)) return 0;
   return CheckLiveString(string, "REALGetStringEncoding") ? string->encoding : 0;
 }
 
 HostString* ConvertStringEntry(HostString* string, uint32_t encoding) {
-  if (EnterCall("REALConvertString")) return nullptr;
+  if (EnterCall("REALConvertString", string)) return nullptr;
   std::string converted;
   if (!ConvertedText(string, encoding, "REALConvertString", &converted)) return nullptr;
   return NewString(converted.data(), static_cast<int32_t>(converted.size()), encoding, string->zeroAfter != 0);
@@ -50,7 +50,7 @@ HostString* ConvertStringEntry(HostString* string, uint32_t encoding) {
 
 // Hands over a host-owned buffer in `record` when it returns true.
 uint8_t GetStringDataEntry(HostString* string, uint32_t encoding, StringDataRecord* record) {
-  if (EnterCall("PluginGetStringData") || !record) return 0;
+  if (EnterCall("PluginGetStringData", string) || !record) return 0;
   std::string converted;
   if (!ConvertedText(string, encoding, "PluginGetStringData", &converted)) return 0;
   return HandOutStringData(record, converted, string->zeroAfter != 0, "PluginGetStringData") ? 1 : 0;
@@ -58,19 +58,19 @@ uint8_t GetStringDataEntry(HostString* string, uint32_t encoding, StringDataReco
 
 // Frees the buffer handed over in `record`.
 void DisposeStringDataEntry(StringDataRecord* record) {
-  if (EnterCall("PluginDisposeStringData") || !record) return;
+  if (EnterCall("PluginDisposeStringData", record) || !record) return;
   TakeBackStringData(record, "PluginDisposeStringData");
 }
 
 // Adds one lock to `string`.
 void LockStringEntry(HostString* string) {
-  if (EnterCall("REALLockString")) return;
+  if (EnterCall("REALLockString", string)) return;
   AddStringLock(string, "REALLockString");
 }
 
 // Drops one lock from `string`, freeing it with the last.
 void UnlockStringEntry(HostString* string) {
-  if (EnterCall("REALUnlockString")) return;
+  if (EnterCall("REALUnlockString", string)) return;
   DropStringLock(string, "REALUnlockString");
 }
 

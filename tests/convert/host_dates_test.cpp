@@ -44,7 +44,7 @@ TEST_P(HostDateTest, TheConstructorSetsTheGMTFieldsInOneCall) {
   Host host;
   EXPECT_EQ(Fields(host), GetParam().fields);
   EXPECT_EQ(host.CallCount("Date.Constructor"), 1);
-  EXPECT_TRUE(host.PropertySetterCalls().empty());
+  EXPECT_TRUE(host.SetterCalls().empty());
 }
 
 TEST_P(HostDateTest, WithoutTheConstructorEightSetterCallsInTheirOrder) {
@@ -52,7 +52,7 @@ TEST_P(HostDateTest, WithoutTheConstructorEightSetterCallsInTheirOrder) {
   Host host({.missingMethods = {"Date.Constructor"}});
   EXPECT_EQ(Fields(host), GetParam().fields);
   std::vector<std::string> calls;
-  for (const kzr::host::PropertySetterCall& call : host.PropertySetterCalls()) {
+  for (const kzr::host::SetterCall& call : host.SetterCalls()) {
     calls.push_back(call.className + "." + call.property + "=" + std::to_string(call.integer));
   }
   const std::vector<int32_t>& f = GetParam().fields;

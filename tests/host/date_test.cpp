@@ -48,7 +48,7 @@ TEST_F(DateTest, EachIntegerSetterSetsItsField) {
   EXPECT_EQ(set(AsPluginObject(date.get()), "TotalSeconds", 0), 0u) << "a Date has no such property";
   EXPECT_EQ(Fields(date), (std::vector<int32_t>{2020, 7, 31, 12, 34, -3}));
   std::vector<std::string> calls;
-  for (const PropertySetterCall& call : host.PropertySetterCalls()) {
+  for (const SetterCall& call : host.SetterCalls()) {
     calls.push_back(call.entry + " " + call.className + "." + call.property + "=" + std::to_string(call.integer));
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"REALSetPropValueInteger Date.Month=7", "REALSetPropValueInteger Date.Second=-3",

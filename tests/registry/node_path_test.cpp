@@ -1,6 +1,9 @@
 // Path on a system that has IORegistryEntryCopyPath: the copied path, whole even past the
-// 511 characters of a path buffer, and the path buffer when the copy gives nothing.
+// 511 characters of a path buffer, and the path buffer when the copy gives nothing or a string
+// that makes no host string.
 #include <gtest/gtest.h>
+
+#include <CFStandIn.h>
 
 #include "platform/iokit_path_form.h"
 #include "registry/registry_test.h"
@@ -51,6 +54,20 @@ TEST_F(NodePathTest, APathThatCannotBeCopiedComesFromTheBuffer) {
   kzr::iokit::FailCall("IORegistryEntryCopyPath", 1);
   EXPECT_EQ(StringProperty(host, end, "Path"), expected);
   EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryGetPath"), 1);
+}
+
+TEST_F(NodePathTest, ACopiedPathThatConvertsToNilGivesWayToTheBuffer) {
+  std::string expected = AddLongChain(3);
+  Host host;
+  ObjectRef end = ChainEnd(host);
+  ASSERT_TRUE(end);
+  kzr::cf::ClearFaults();
+  kzr::cf::FailCall("CFStringGetCString", 1);
+  EXPECT_EQ(StringProperty(host, end, "Path"), expected);
+  EXPECT_EQ(kzr::cf::InjectedFaultCount(), 1) << "the copied path was made and failed to convert";
+  EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryCopyPath"), 1);
+  EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryGetPath"), 1);
+  kzr::cf::ClearFaults();
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The host calls the string reader makes about the string host code hands in (a class name for
+// MatchingServices): a lock of its own for its whole life, the encoding asked, a lock and an
+// unlock around the scan of the bytes for ASCII, the conversion only when the text cannot be
+// used where it lies, and the string given up (at once when it is rebuilt as Mac Roman).
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "strings/host_string.h"
+#include "text/text_registry.h"
+
+namespace kzr::text_test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  uint32_t encoding;
+  std::vector<std::string> matches;
+  Calls callsAboutTheString;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
+
+const ReaderCase kReaderCases[] = {
+    {"ASCII", "IOPCIDevice", host::kEncodingUTF8, {"plain"},
+     {"REALLockString", "REALGetStringEncoding", "REALLockString", "REALUnlockString", "REALUnlockString"}},
+    {"ISOLatin1", "IOPCID\xE9vice", host::kEncodingISOLatin1, {"accented"},
+     {"REALLockString", "REALGetStringEncoding", "REALLockString", "REALUnlockString", "PluginGetStringData",
+      "REALUnlockString"}},
+    {"UnspecifiedRebuilt", "IOPCID\x8Evice", host::kEncodingUnspecified, {"accented"},
+     {"REALLockString", "REALGetStringEncoding", "REALLockString", "REALUnlockString", "REALUnlockString"}},
+};
+
+class StringReaderLocksTest : public TextRegistryTest, public testing::WithParamInterface<ReaderCase> {};
+
+TEST_P(StringReaderLocksTest, LockTheStringForItsLifeAndAroundTheScan) {
+  host::Host host({.version = 2019.1});
+  const host::Value className = HostText(GetParam().bytes, GetParam().encoding, false);
+  host.StartCallLog();
+  EXPECT_EQ(MatchingNames(host, className), GetParam().matches);
+  Calls about;
+  for (const host::EntryCall& call : host.TakeCallLog()) {
+    if (call.subject == className.string().get()) about.push_back(call.entry);
+  }
+  EXPECT_EQ(about, GetParam().callsAboutTheString);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, StringReaderLocksTest, testing::ValuesIn(kReaderCases),
+                         [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kzr::text_test
