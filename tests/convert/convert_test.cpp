@@ -47,14 +47,6 @@ std::string HeldValueText(Host& host) {
   return "no pair value";
 }
 
-std::vector<std::string> TakeExceptions(Host& host) {
-  std::vector<std::string> seen;
-  for (const kzr::host::RaisedException& raised : host.TakeExceptions()) {
-    seen.push_back(raised.className + ": " + raised.message.value_or("<nil>"));
-  }
-  return seen;
-}
-
 CFStringRef NewString(const char* utf8) { return CFStringCreateWithCString(nullptr, utf8, kCFStringEncodingUTF8); }
 
 CFArrayRef NewArray(const std::vector<CFTypeRef>& values) {

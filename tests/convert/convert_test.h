@@ -44,7 +44,7 @@ ObjectRef HolderProperties(Host& host);
 // (support/host_value_text.h); "no Properties" or "no pair value" when it finds nothing.
 std::string HeldValueText(Host& host);
 // The exceptions host code saw since the last call, each as "Class: message".
-std::vector<std::string> TakeExceptions(Host& host);
+using kzr::TakeExceptions;
 
 // New CF values the caller owns.
 CFStringRef NewString(const char* utf8);

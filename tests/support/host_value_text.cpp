@@ -1,4 +1,4 @@
-// Writing host values out, recursively through arrays and Dictionaries.
+// Writing host values out, recursively through arrays and Dictionaries, and raised exceptions.
 #include "support/host_value_text.h"
 
 #include <cstdio>
@@ -67,6 +67,14 @@ std::string HostValueText(host::Host& host, const ObjectRef& value) {
            }) + "}";
   }
   return "<" + className + ">";
+}
+
+std::vector<std::string> TakeExceptions(host::Host& host) {
+  std::vector<std::string> seen;
+  for (const host::RaisedException& raised : host.TakeExceptions()) {
+    seen.push_back(raised.className + ": " + raised.message.value_or("<nil>"));
+  }
+  return seen;
 }
 
 }  // namespace kzr
