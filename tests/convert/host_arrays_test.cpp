@@ -14,6 +14,8 @@ struct ArrayHost {
   bool showsElementTable;
 };
 
+void PrintTo(const ArrayHost& host, std::ostream* out) { *out << host.name; }
+
 class HostArrayTest : public ConvertTest, public testing::WithParamInterface<ArrayHost> {
  protected:
   HostConfig Config(int32_t shortBy = 0) const {
