@@ -1,13 +1,17 @@
 # The two commands of the README: `make run` shows the bundled registry snapshot through the
 # plug-in, `make test` builds and runs the whole suite, plain (with valgrind runs of every suite)
-# and with AddressSanitizer and UndefinedBehaviorSanitizer. Both set the machine up first.
+# and with AddressSanitizer and UndefinedBehaviorSanitizer, and prints how long each phase took.
+# Both set the machine up first. Builds are quiet (scripts/build.sh): the compiler's output shows
+# only when a build fails, or with VERBOSE=1.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+export JOBS
 CMAKE_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PHASE = @scripts/phase.sh $(BUILD)/phase-times.txt
 
 .PHONY: setup build run test test-plain test-sanitize bench clean fuzz
 
@@ -15,21 +19,43 @@ setup:
 	@bash scripts/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@scripts/build.sh $(BUILD) all $(CMAKE_FLAGS)
 
-run: build
+# Builds only the browser and what it loads.
+run: setup
+	@scripts/build.sh $(BUILD) kzr-ioreg $(CMAKE_FLAGS)
 	@$(BUILD)/kzr-ioreg $(RUN_ARGS)
 
-test: test-sanitize test-plain
+# The phases of the plain tree: everything built, the suites, then their valgrind shards.
+define PLAIN_PHASES
+	$(PHASE) "plain build" scripts/build.sh $(BUILD) all $(CMAKE_FLAGS)
+	$(PHASE) "plain tests" ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure -LE valgrind
+	$(PHASE) "valgrind tests" ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure -L valgrind
+endef
+# The phases of the sanitizer tree, which builds only the suites and what they run.
+define SANITIZE_PHASES
+	$(PHASE) "sanitizer build" scripts/build.sh $(SANITIZE_BUILD) test_suites $(CMAKE_FLAGS) -DKZR_SANITIZE=ON
+	$(PHASE) "sanitizer tests" ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure
+endef
 
-test-plain: build
-	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+test:
+	$(PHASE) --start
+	$(PHASE) "set-up" bash scripts/setup.sh
+	$(PLAIN_PHASES)
+	$(SANITIZE_PHASES)
+	$(PHASE) --report
 
-test-sanitize: setup
-	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DKZR_SANITIZE=ON >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure
+test-plain:
+	$(PHASE) --start
+	$(PHASE) "set-up" bash scripts/setup.sh
+	$(PLAIN_PHASES)
+	$(PHASE) --report
+
+test-sanitize:
+	$(PHASE) --start
+	$(PHASE) "set-up" bash scripts/setup.sh
+	$(SANITIZE_PHASES)
+	$(PHASE) --report
 
 # Every benchmark, callgrind's count of the walk, then $(BUILD)/bench.json, $(BUILD)/bench-scale.svg
 # and one "ratio NAME VALUE" line per figure.
@@ -39,8 +65,7 @@ bench: build
 # Fuzzing, apart from `make test`: the clang build with ASan, UBSan and libFuzzer, the fuzz targets
 # over their seeds (a regression suite), then each target for FUZZ_SECONDS over its corpus.
 fuzz: setup
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-clang.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZR_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	@scripts/build.sh $(FUZZ_BUILD) fuzzers -DCMAKE_TOOLCHAIN_FILE=cmake/i386-clang.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZR_FUZZ=ON
 	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure
 	@fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

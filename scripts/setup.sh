@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine: the i386 toolchain and
 # the i386 libraries (GoogleTest, GoogleMock, Google Benchmark, libplist, utf8proc,
-# glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, and the
-# header-only JSON library that the browser tests and the benchmark report read JSON with, and
-# gnuplot for the benchmarks' plot.
+# glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, the
+# header-only JSON library that the browser tests and the benchmark report read JSON with,
+# gnuplot for the benchmarks' plot, Ninja and ccache (which the build uses where they are
+# installed).
 # Run as root it installs what is missing; otherwise it prints the one command to run.
 set -euo pipefail
 
-native_packages=(g++-multilib cmake make pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev gnuplot-nox)
+native_packages=(g++-multilib cmake make ninja-build ccache pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev
+                 gnuplot-nox)
 i386_packages=(libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
                libplist-dev:i386 libutf8proc-dev:i386 libc6-dbg:i386)
 
@@ -31,7 +33,15 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+# apt's output shows only when something fails.
 echo "setup: installing ${missing[*]}" >&2
-[ "$arch_missing" -eq 1 ] && dpkg --add-architecture i386
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { [ "$arch_missing" -eq 0 ] || dpkg --add-architecture i386; } >"$log" 2>&1 ||
+   ! apt-get update -qq >>"$log" 2>&1 ||
+   ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >>"$log" 2>&1; then
+  cat "$log" >&2
+  echo "setup: installing failed" >&2
+  exit 1
+fi
+echo "setup: installed ${#missing[@]} packages" >&2

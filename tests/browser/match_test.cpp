@@ -7,6 +7,7 @@
 
 #include "browser_fixture.h"
 #include "model_tree.h"
+#include "support/real_saves.h"
 #include "tiny_registry.h"
 
 namespace kzr::browser_test {
@@ -111,7 +112,7 @@ TEST_P(SuperclassMatchTest, FindsTheServicesOfDerivedClasses) {
   EXPECT_GT(SubclassServices(nodes, GetParam().className), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Snapshots, SuperclassMatchTest, testing::ValuesIn(kSuperclassCases), CaseName());
+KZR_INSTANTIATE_OVER_REAL_SAVES(Snapshots, SuperclassMatchTest, kSuperclassCases, &SuperclassCase::file, CaseName());
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -7,6 +7,7 @@
 
 #include "browser_fixture.h"
 #include "model_tree.h"
+#include "support/real_saves.h"
 
 namespace kzr::browser_test {
 namespace {
@@ -94,7 +95,7 @@ std::string DumpTestName(const testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dumps, RegistryDumpTreeTest, testing::ValuesIn(DumpParameters()), DumpTestName);
+KZR_INSTANTIATE_OVER_REAL_SAVES(Dumps, RegistryDumpTreeTest, DumpParameters(), std::identity(), DumpTestName);
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -5,6 +5,7 @@
 // superclass finds the drivers that derive from it.
 #include "quoted_paths.h"
 #include "snapshot_fixture.h"
+#include "support/real_saves.h"
 
 #include <snapshot/registry_installer.h>
 #include <snapshot/snapshot_loader.h>
@@ -185,7 +186,7 @@ std::string DumpName(const testing::TestParamInfo<DumpFacts>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedDumps, RegistryDumpTest, testing::ValuesIn(kDumps), DumpName);
+KZR_INSTANTIATE_OVER_REAL_SAVES(SharedDumps, RegistryDumpTest, kDumps, &DumpFacts::file, DumpName);
 
 }  // namespace
 }  // namespace kzr::snapshot_test

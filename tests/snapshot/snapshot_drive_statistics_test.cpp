@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "api/host.h"
+#include "support/real_saves.h"
 #include "support/wrapped_values.h"
 
 namespace kzr::snapshot_test {
@@ -94,8 +95,8 @@ TEST_P(SnapshotDriveStatisticsTest, EveryDriverGivesItsStatistics) {
   EXPECT_EQ(std::count(counts.begin(), counts.end(), 12), counts.size() - GetParam().driversWithReadCountersOnly);
 }
 
-INSTANTIATE_TEST_SUITE_P(Snapshots, SnapshotDriveStatisticsTest, testing::ValuesIn(kSnapshots),
-                         [](const auto& info) { return std::string(info.param.name); });
+KZR_INSTANTIATE_OVER_REAL_SAVES(Snapshots, SnapshotDriveStatisticsTest, kSnapshots, &SnapshotCase::file,
+                                [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kzr::snapshot_test
