@@ -14,6 +14,7 @@
 #include "api/host.h"
 #include "snapshot_fixture.h"
 #include "support/host_value_text.h"
+#include "support/real_saves.h"
 
 namespace kzr::snapshot_test {
 namespace {
@@ -133,14 +134,15 @@ TEST_P(DumpPropertiesTest, EveryEntrysPropertiesReachHostCodeAsTheSaveHoldsThem)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedDumps, DumpPropertiesTest,
-                         testing::Values("MacBookPro6,2-10.6.7.ioreg", "Macmini6,2-10.8.2.ioreg", "iMac14,2-10.9.3.ioreg",
-                                         "iMac16,1-10.11.1.ioreg", "usb-serial-ioreg-a.plist"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+const char* const kSaves[] = {"MacBookPro6,2-10.6.7.ioreg", "Macmini6,2-10.8.2.ioreg", "iMac14,2-10.9.3.ioreg",
+                              "iMac16,1-10.11.1.ioreg", "usb-serial-ioreg-a.plist"};
+
+KZR_INSTANTIATE_OVER_REAL_SAVES(SharedDumps, DumpPropertiesTest, kSaves, [](const char* file) { return file; },
+                                [](const testing::TestParamInfo<const char*>& info) {
+                                  std::string name = info.param;
+                                  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                                  return name;
+                                });
 
 }  // namespace
 }  // namespace kzr::snapshot_test
