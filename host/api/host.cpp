@@ -7,6 +7,7 @@
 #include "entries/entry_books.h"
 #include "entries/entry_tables.h"
 #include "exceptions/exception_classes.h"
+#include "folderitems/folder_item_class.h"
 #include "objects/object_books.h"
 #include "siblings/sibling_classes.h"
 #include "values/date.h"
@@ -43,6 +44,7 @@ Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
   AddExceptionClasses(*state_);
   AddArrayClass(*state_);
   AddSiblingClasses(*state_);
+  AddFolderItemClass(*state_);
   AddVariantClass(*state_);
   AddDictionaryClass(*state_);
   AddDateClass(*state_);

@@ -23,7 +23,7 @@ struct HostConfig {
   SiblingClasses siblings = SiblingClasses::kNone;
   std::set<std::string> untaggedSiblings;  // sibling classes whose constructor writes no tag
   std::set<std::string> missingClasses;    // host classes the host lacks: "Dictionary", "Date", ...
-  std::set<std::string> missingMethods;    // methods "REALLoadObjectMethod" does not find: "Date.Constructor"
+  std::set<std::string> missingMethods;    // methods the host lacks: "Date.Constructor", "GetTrueFolderItem"
   int32_t arraysShortBy = 0;               // arrays the plug-in creates hold this many elements fewer than asked
   bool nullResolver = false;               // REALPluginMain is handed a null resolver
   bool resolverAnswersNull = false;        // the resolver returns null for every name

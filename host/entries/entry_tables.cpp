@@ -19,6 +19,8 @@ const EntryGroup kEntryGroups[] = {
     {kPropertyEntryPoints, &kPropertyEntryPointCount},
     {kExceptionEntryPoints, &kExceptionEntryPointCount},
     {kArrayEntryPoints, &kArrayEntryPointCount},
+    {kFolderItemEntryPoints, &kFolderItemEntryPointCount},
+    {kGlobalMethodEntryPoints, &kGlobalMethodEntryPointCount},
     {kStringEntryPoints, &kStringEntryPointCount},
     {kMethodEntryPoints, &kMethodEntryPointCount},
     {kVariantEntryPoints, &kVariantEntryPointCount},

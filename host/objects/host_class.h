@@ -1,6 +1,6 @@
 // A class the host can make instances of: a plug-in class registered through "PluginRegisterClass"
 // or one of the host's own (exceptions, arrays, sibling wrappers, Variants, "Dictionary", "Date",
-// MemoryBlocks). Instances share the class
+// MemoryBlocks, FolderItems). Instances share the class
 // through the object books, so a class outlives the Host that registered it while instances live.
 #ifndef KZR_HOST_OBJECTS_HOST_CLASS_H
 #define KZR_HOST_OBJECTS_HOST_CLASS_H
@@ -20,7 +20,7 @@ struct RegisteredClass;
 // A constructor or destructor, cdecl, taking the instance.
 using InstanceHook = void (*)(HostObject* instance);
 
-enum class ClassKind { kPlugin, kArray, kException, kSibling, kVariant, kDictionary, kDate, kMemoryBlock };
+enum class ClassKind { kPlugin, kArray, kException, kSibling, kVariant, kDictionary, kDate, kMemoryBlock, kFolderItem };
 
 // A method of one of the host's own classes, as "REALLoadObjectMethod" hands it out.
 struct HostMethod {

@@ -16,8 +16,9 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
     RegisteredProperty entry;
     entry.name = property.name;
     entry.type = property.type;
-    entry.getter = kStandardAccessorWord;
-    entry.setter = kStandardAccessorWord;
+    uint32_t getter = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(property.getter));
+    entry.getter = property.getter != nullptr ? getter : kStandardAccessorWord;
+    entry.setter = property.getter != nullptr ? 0 : kStandardAccessorWord;
     entry.parameter = property.offset;
     members->properties.push_back(entry);
   }

@@ -1,6 +1,7 @@
-// Defining the host's own classes (exceptions, arrays, sibling wrappers, values) in the active
-// state: a name, instance data, constructor and destructor, properties that the host keeps in
-// instance words, and methods that "REALLoadObjectMethod" finds.
+// Defining the host's own classes (exceptions, arrays, sibling wrappers, values, FolderItems) in
+// the active state: a name, instance data, constructor and destructor, properties that the host
+// keeps in instance words or answers through getters of its own (read-only then), and methods
+// that "REALLoadObjectMethod" finds.
 #ifndef KZR_HOST_OBJECTS_HOST_CLASSES_H
 #define KZR_HOST_OBJECTS_HOST_CLASSES_H
 
@@ -16,7 +17,8 @@ namespace kzr::host {
 struct HostPropertySpec {
   const char* name;
   const char* type;  // "String", "Integer", ...
-  uint32_t offset;   // in the instance data
+  uint32_t offset;   // in the instance data; the getter's parameter when it has one
+  void* getter = nullptr;  // cdecl (instance, parameter); null: the host reads the instance word
 };
 
 struct HostClassDescription {

@@ -3,6 +3,7 @@
 #include "convert/cf_type_conversion.h"
 
 #include "convert/cf_object_wrappers.h"
+#include "convert/folder_items.h"
 #include "convert/value_conversions.h"
 
 namespace {
@@ -12,7 +13,11 @@ struct TypeConversion {
   REALobject (*convert)(CFTypeRef value);  // null: the value converts to nil
 };
 
+// A file URL becomes the FolderItem of what it names, any other URL a String Variant of its text.
+REALobject URLToHost(CFTypeRef value) { return FolderItemFromCFURL(static_cast<CFURLRef>(value)); }
+
 const TypeConversion kTypeConversions[] = {
+    {CFURLGetTypeID, URLToHost},
     {CFBooleanGetTypeID, BooleanToHost},
     {CFNumberGetTypeID, NumberToHost},
     {CFArrayGetTypeID, ArrayToHost},

@@ -168,6 +168,8 @@ typedef uint8_t (*PluginGetStringDataProc)(REALstring string, uint32_t encoding,
 typedef void (*PluginDisposeStringDataProc)(REALstringData* data);
 typedef REALobject (*FolderItemFromFSSpecProc)(const void* fileSpecification);
 typedef REALobject (*REALFolderItemFromParentFSRefProc)(const void* parentRef, const void* name);
+// The global method "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem".
+typedef REALobject (*GetTrueFolderItemProc)(REALstring path, int32_t pathMode);
 }
 
 // Element type code of host arrays of object references.

@@ -58,6 +58,7 @@ std::string HostValueText(host::Host& host, const ObjectRef& value) {
   if (className == "Variant") return ScalarText(host.VariantValue(value));
   if (className == "MemoryBlock") return "MemoryBlock " + Hex(host.MemoryBlockBytes(value));
   if (className == "Date") return DateText(host, value);
+  if (className == "FolderItem") return "FolderItem " + host.GetProperty(value, "NativePath").text();
   if (className == "Object()") {
     return "[" + Joined(host.ArrayElements(value), [&](const ObjectRef& e) { return HostValueText(host, e); }) + "]";
   }

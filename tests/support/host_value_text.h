@@ -1,6 +1,7 @@
 // Host values as one line of text, as host code receives them, so that tests compare whole trees:
 //   nil · Boolean true · Integer -5 · Int64 5000000000 · Double 1.5 · String "text"
-//   MemoryBlock 68656c6c6f · Date 2001-01-01 00:00:00 · [a, b] · {key: value, key: value}
+//   MemoryBlock 68656c6c6f · Date 2001-01-01 00:00:00 · FolderItem /path · [a, b]
+//   {key: value, key: value}
 //   <CFObjectKZR> (an object of any other class, by its class name)
 // Strings are shown by their bytes as stored; Dictionary pairs in the Dictionary's order. And the
 // exceptions host code saw, each as "Class: message".

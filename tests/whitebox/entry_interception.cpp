@@ -1,7 +1,9 @@
 // The interceptors: one forwarding function per intercepted entry, generated from its
-// signature, which logs the call, throws what is queued and else calls the host's entry.
+// signature, which logs the call, throws what is queued and else calls the host's entry; the
+// global method that "REALLoadGlobalMethod" finds is handed out in such a form too.
 #include "whitebox/entry_interception.h"
 
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -21,6 +23,8 @@ constexpr char kConvertString[] = "REALConvertString";
 constexpr char kRaiseException[] = "RuntimeRaiseException";
 constexpr char kUnlockString[] = "REALUnlockString";
 constexpr char kDisposeStringData[] = "PluginDisposeStringData";
+constexpr char kLoadGlobalMethod[] = "REALLoadGlobalMethod";
+constexpr char kGetTrueFolderItem[] = "GetTrueFolderItem";
 constexpr char kNewMemoryBlock[] = "newMemoryBlock";
 constexpr char kMemoryBlockGetPtr[] = "memoryBlockGetPtr";
 
@@ -40,6 +44,16 @@ Result Intercept(Args... args) {
   return hostEntry(args...);
 }
 
+// Hands out the intercepted form of the host's global method "GetTrueFolderItem" in its place.
+void* InterceptLoadGlobalMethod(const char* module, const char* declaration) {
+  void* method = Intercept<kLoadGlobalMethod, void*, const char*, const char*>(module, declaration);
+  if (method == nullptr || declaration == nullptr || std::strncmp(declaration, "GetTrueFolderItem(", 18) != 0) {
+    return method;
+  }
+  gHostEntries[kGetTrueFolderItem] = method;
+  return reinterpret_cast<void*>(&Intercept<kGetTrueFolderItem, REALobject, REALstring, int32_t>);
+}
+
 const std::map<std::string, void*> kInterceptors = {
     {kBuildString, reinterpret_cast<void*>(&Intercept<kBuildString, REALstring, const void*, int32_t>)},
     {kBuildStringWithEncoding,
@@ -48,6 +62,7 @@ const std::map<std::string, void*> kInterceptors = {
     {kRaiseException, reinterpret_cast<void*>(&Intercept<kRaiseException, void, REALobject>)},
     {kUnlockString, reinterpret_cast<void*>(&Intercept<kUnlockString, void, REALstring>)},
     {kDisposeStringData, reinterpret_cast<void*>(&Intercept<kDisposeStringData, void, REALstringData*>)},
+    {kLoadGlobalMethod, reinterpret_cast<void*>(&InterceptLoadGlobalMethod)},
     {kNewMemoryBlock, reinterpret_cast<void*>(&Intercept<kNewMemoryBlock, REALobject, int32_t>)},
     {kMemoryBlockGetPtr, reinterpret_cast<void*>(&Intercept<kMemoryBlockGetPtr, void*, REALobject>)},
 };

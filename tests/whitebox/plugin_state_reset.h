@@ -1,6 +1,7 @@
 // White-box only: puts the plug-in's process-wide state (resolver, host version, host entry
-// slots) back to how a fresh load would meet a host, so that one test binary can link the
-// plug-in's sources once and still meet a new host configuration in every test.
+// slots, the global-method cache) back to how a fresh load would meet a host, so that one test
+// binary can link the plug-in's sources once and still meet a new host configuration in every
+// test.
 #ifndef KZR_TESTS_WHITEBOX_PLUGIN_STATE_RESET_H
 #define KZR_TESTS_WHITEBOX_PLUGIN_STATE_RESET_H
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "api/host.h"
 #include "frame/host_abi.h"
@@ -37,6 +38,15 @@ struct RowName {
   template <typename Case>
   std::string operator()(const testing::TestParamInfo<Case>& info) const {
     return info.param.name;
+  }
+};
+
+// Names the instances of a test over a table of rows and the table of host versions
+// ("<row>_<version>").
+struct RowAndVersionName {
+  template <typename Case, typename Version>
+  std::string operator()(const testing::TestParamInfo<std::tuple<Case, Version>>& info) const {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
   }
 };
 

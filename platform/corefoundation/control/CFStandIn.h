@@ -42,8 +42,9 @@ KZR_CF_CONTROL void SetQuarantineLimit(size_t objects);
 
 // Makes the `nth` call from now (1: the next) of the named function fail: every Create and Copy
 // function returns NULL, CFStringGetCString and CFNumberGetValue return false without writing,
-// CFStringGetCStringPtr and CFDataGetBytePtr return NULL. Other functions never fail. One
-// countdown per function: arming again replaces it; `nth` below 1 disarms it.
+// CFStringGetCStringPtr and CFDataGetBytePtr return NULL, CFURLGetFSRef returns false. Other
+// functions never fail. One countdown per function: arming again replaces it; `nth` below 1
+// disarms it.
 KZR_CF_CONTROL void FailCall(const char* function, int nth);
 // Disarms every countdown and zeroes InjectedFaultCount.
 KZR_CF_CONTROL void ClearFaults();

@@ -18,7 +18,8 @@ enum BuiltInTypeID : CFTypeID {
   kDictionaryTypeID = 7,
   kDataTypeID = 8,
   kDateTypeID = 9,
-  kFirstUnusedTypeID = 10,
+  kURLTypeID = 10,
+  kFirstUnusedTypeID = 11,
 };
 
 // The types the stand-in knows by type ID alone: it holds no content for them, and their objects

@@ -48,6 +48,7 @@ typedef const struct __CFData* CFDataRef;
 typedef struct __CFData* CFMutableDataRef;
 typedef const struct __CFDate* CFDateRef;
 typedef const struct __CFTimeZone* CFTimeZoneRef;
+typedef const struct __CFURL* CFURLRef;
 
 typedef struct {
   CFIndex location;
@@ -260,6 +261,36 @@ CF_EXPORT CFTypeID CFUUIDGetTypeID(void);
 CF_EXPORT CFTypeID CFTimeZoneGetTypeID(void);
 CF_EXPORT CFTypeID CFAttributedStringGetTypeID(void);
 CF_EXPORT CFTypeID CFErrorGetTypeID(void);
+
+/* URLs: the text as made (relative to a base URL or absolute) and its parts. */
+typedef enum {
+  kCFURLPOSIXPathStyle = 0,
+  kCFURLHFSPathStyle = 1,
+  kCFURLWindowsPathStyle = 2
+} CFURLPathStyle;
+
+struct FSRef; /* the File Manager's, in CoreServices/CoreServices.h */
+
+CF_EXPORT CFTypeID CFURLGetTypeID(void);
+/* NULL for text holding characters that a URL may not hold (spaces, non-ASCII, a lone "%"). */
+CF_EXPORT CFURLRef CFURLCreateWithString(CFAllocatorRef allocator, CFStringRef URLString, CFURLRef baseURL);
+/* Characters that a URL may not hold are escaped as UTF-8; NULL for bytes not valid in the encoding. */
+CF_EXPORT CFURLRef CFURLCreateWithBytes(CFAllocatorRef allocator, const UInt8* URLBytes, CFIndex length,
+                                        CFStringEncoding encoding, CFURLRef baseURL);
+/* POSIX paths only; a relative path is made relative to the working directory. */
+CF_EXPORT CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef filePath,
+                                                 CFURLPathStyle pathStyle, Boolean isDirectory);
+CF_EXPORT CFStringRef CFURLGetString(CFURLRef url);
+CF_EXPORT CFURLRef CFURLGetBaseURL(CFURLRef url);
+CF_EXPORT CFURLRef CFURLCopyAbsoluteURL(CFURLRef url);
+/* Of the URL's own path, escapes taken out: "/" for a root, "" for no path. */
+CF_EXPORT CFStringRef CFURLCopyLastPathComponent(CFURLRef url);
+/* The same base; "../" is added to a root, "." or "..". NULL for a URL without a path. */
+CF_EXPORT CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef allocator, CFURLRef url);
+CF_EXPORT Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, UInt8* buffer,
+                                                   CFIndex maxBufLen);
+/* True only when the URL names an object that exists. */
+CF_EXPORT Boolean CFURLGetFSRef(CFURLRef url, struct FSRef* fsRef);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,51 @@
+// "GetTrueFolderItem" over the File Manager stand-in: the path's text in UTF-8 (the bytes of a
+// UTF-8 or ASCII string as they are, other encodings converted), its folder checked.
+#include "folderitems/true_folder_item.h"
+
+#include <FileManagerStandIn.h>
+
+#include <string>
+
+#include "entry.h"
+#include "folderitems/folder_item_class.h"
+#include "strings/host_string.h"
+#include "strings/string_books.h"
+#include "strings/text_conversion.h"
+
+namespace kzr::host {
+namespace {
+
+constexpr int32_t kPOSIXPathMode = 3;
+
+// The UTF-8 text of a live string; false for anything else or text that does not convert.
+bool PathText(HostString* path, std::string* text) {
+  if (!CheckLiveString(path, "GetTrueFolderItem")) return false;
+  std::string bytes = StringBytes(path);
+  uint32_t encoding = StringEncoding(path);
+  if (encoding == kEncodingUTF8 || encoding == kEncodingASCII) {
+    *text = std::move(bytes);
+    return true;
+  }
+  return ConvertText(StringText{bytes.data(), static_cast<int32_t>(bytes.size())}, encoding, kEncodingUTF8, text);
+}
+
+// True when the folder holding the item at the absolute `path` exists.
+bool FolderExists(const std::string& path) {
+  size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+  bool isDirectory = false;
+  return fm::ObjectExists(slash == 0 ? "/" : path.substr(0, slash), &isDirectory) && isDirectory;
+}
+
+}  // namespace
+
+// Borrows `path`; returns a new FolderItem the caller owns, or nil.
+HostObject* GetTrueFolderItemMethod(HostString* path, int32_t pathMode) {
+  if (EnterCall("GetTrueFolderItem")) return nullptr;
+  std::string text;
+  if (pathMode != kPOSIXPathMode || !PathText(path, &text) || text.empty() || text[0] != '/') return nullptr;
+  if (!FolderExists(text)) return nullptr;
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return NewFolderItem(text);
+}
+
+}  // namespace kzr::host

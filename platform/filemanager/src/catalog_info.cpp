@@ -1,0 +1,86 @@
+// FSGetCatalogInfo: the node ID, the name, the FSSpec and the parent's FSRef of an object, each
+// worked out before any output is written (an output may be the FSRef passed in).
+#include <cstring>
+
+#include "call_book.h"
+#include "names.h"
+#include "object_table.h"
+
+namespace kzr::fm {
+namespace {
+
+struct CatalogAnswers {
+  FSCatalogInfo info;
+  HFSUniStr255 name;
+  FSSpec spec;
+  FSRef parent;
+};
+
+// The FSRef of the directory holding `object` (for a mount point, the one holding the directory
+// it is mounted on); all zero for "/".
+OSErr ParentRef(const WalkedObject& object, FSRef* ref) {
+  std::memset(ref, 0, sizeof *ref);
+  if (object.path == "/") return noErr;
+  WalkedObject parent;
+  if (!WalkPath(ParentPath(object.path), &parent)) return fnfErr;
+  MakeRef(NoteObject(parent), parent, ref);
+  return noErr;
+}
+
+OSErr MakeSpec(uint32_t index, const WalkedObject& object, FSSpec* spec) {
+  std::memset(spec, 0, sizeof *spec);
+  spec->vRefNum = VolumeNumber(object.volumePath);
+  spec->parID = fsRtParID;
+  if (!object.volumeRoot) {
+    WalkedObject parent;
+    if (!WalkPath(ParentPath(object.path), &parent)) return fnfErr;
+    spec->parID = static_cast<SInt32>(NodeIDOf(NoteObject(parent), parent));
+  }
+  SpecName(LastComponent(object.path), NodeIDOf(index, object), spec->name);
+  return noErr;
+}
+
+// Works out what the outputs ask for; the first failure ends it.
+OSErr Answer(uint32_t index, const WalkedObject& object, bool wantName, bool wantSpec, bool wantParent,
+             CatalogAnswers* answers) {
+  answers->info.nodeID = NodeIDOf(index, object);
+  OSErr result = noErr;
+  if (wantName) result = UnicodeName(LastComponent(object.path), &answers->name);
+  if (result == noErr && wantSpec) result = MakeSpec(index, object, &answers->spec);
+  if (result == noErr && wantParent) result = ParentRef(object, &answers->parent);
+  return result;
+}
+
+template <typename Record>
+void WriteIfAsked(Record* output, const Record& answer) {
+  if (output != nullptr) std::memcpy(output, &answer, sizeof answer);
+}
+
+}  // namespace
+}  // namespace kzr::fm
+
+extern "C" {
+
+OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
+                       HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
+  using namespace kzr::fm;
+  if (EnterCall(Call::kFSGetCatalogInfo)) return ioErr;
+  if (ref == nullptr || (whichInfo & ~static_cast<FSCatalogInfoBitmap>(kFSCatInfoNodeID)) != 0 ||
+      (whichInfo != 0 && catalogInfo == nullptr)) {
+    return paramErr;
+  }
+  uint32_t index = 0;
+  WalkedObject object;
+  OSErr result = noErr;
+  if (!ObjectOfRef(ref, &index, &object, &result)) return result;
+  CatalogAnswers answers{};
+  result = Answer(index, object, outName != nullptr, fsSpec != nullptr, parentRef != nullptr, &answers);
+  if (result != noErr) return result;
+  if (whichInfo & kFSCatInfoNodeID) catalogInfo->nodeID = answers.info.nodeID;
+  WriteIfAsked(outName, answers.name);
+  WriteIfAsked(fsSpec, answers.spec);
+  WriteIfAsked(parentRef, answers.parent);
+  return noErr;
+}
+
+}  // extern "C"
