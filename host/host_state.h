@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "api/host_config.h"
@@ -52,6 +53,7 @@ struct HostState {
   std::vector<RegistrationEvent> registrations;
   std::vector<RaisedException> exceptions;
   std::vector<SetterCall> setterCalls;
+  std::unordered_map<uint32_t, int> methodLookups;  // "REALLoadObjectMethod" calls per object serial
 };
 
 HostState* ActiveHostState();

@@ -1,6 +1,6 @@
 // Host objects in memory as plug-ins see them: a 24-byte header, then the instance data at the
 // offset the object's class keeps. The host's own classes keep theirs right after the header:
-// arrays their element table (hosts below 2017.0) in word 7, sibling wrappers their CF reference
+// arrays their element table and MemoryBlocks their bytes (hosts below 2017.0) in word 7, sibling wrappers their CF reference
 // at byte 24 and their tag at byte 32, a layout fixed across the family. Each plug-in class gets
 // an offset of its own further on, the words between header and instance data holding decoys,
 // so that a plug-in that finds its fields anywhere but at word 4 of its class definition reads
@@ -51,6 +51,13 @@ struct ArrayData {
   uint32_t tableWordRule;  // a TableWordRule
 };
 
+// The instance data of every MemoryBlock: its word 1 is word 7 of the object.
+struct MemoryBlockData {
+  int32_t size;
+  uint32_t bytesWord;  // the bytes below 2017.0, else the address of a page never to be read
+  uint32_t bytes;      // the bytes themselves, from the C heap
+};
+
 // The instance data of every sibling wrapper.
 struct SiblingWrapperData {
   uint32_t reference;    // byte 24: the wrapped CF reference, retained
@@ -58,9 +65,13 @@ struct SiblingWrapperData {
   uint32_t tag;          // byte 32
 };
 
+// Hosts from this version on keep word 7 of arrays and MemoryBlocks to themselves (a decoy there).
+constexpr double kOpaqueObjectsHostVersion = 2017.0;
+
 constexpr uint32_t kSiblingWrapperTag = 0x52424346;
 constexpr uint32_t kSiblingOwnWord = 0x53424C47;
 constexpr size_t kArrayTableWordOffset = 28;
+constexpr size_t kMemoryBlockBytesWordOffset = 28;
 constexpr size_t kWrapperReferenceOffset = 24;
 constexpr size_t kWrapperTagOffset = 32;
 
@@ -68,6 +79,8 @@ static_assert(sizeof(ObjectHeader) == kObjectHeaderSize, "a 24-byte header");
 static_assert(PluginClassDataOffset(0) != kObjectHeaderSize && PluginClassDataOffset(1) != PluginClassDataOffset(0),
               "each plug-in class its own offset");
 static_assert(kObjectHeaderSize + offsetof(ArrayData, tableWord) == kArrayTableWordOffset, "array word 7");
+static_assert(kObjectHeaderSize + offsetof(MemoryBlockData, bytesWord) == kMemoryBlockBytesWordOffset,
+              "MemoryBlock word 7");
 static_assert(kObjectHeaderSize + offsetof(SiblingWrapperData, reference) == kWrapperReferenceOffset,
               "wrapper reference at byte 24");
 static_assert(kObjectHeaderSize + offsetof(SiblingWrapperData, tag) == kWrapperTagOffset, "wrapper tag at byte 32");

@@ -8,7 +8,12 @@
 #include "entries/entry_tables.h"
 #include "exceptions/exception_classes.h"
 #include "folderitems/folder_item_class.h"
+#include "objects/object_books.h"
 #include "siblings/sibling_classes.h"
+#include "values/date.h"
+#include "values/dictionary.h"
+#include "values/memory_block.h"
+#include "values/variant.h"
 
 namespace kzr::host {
 namespace {
@@ -40,6 +45,10 @@ Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
   AddArrayClass(*state_);
   AddSiblingClasses(*state_);
   AddFolderItemClass(*state_);
+  AddVariantClass(*state_);
+  AddDictionaryClass(*state_);
+  AddDateClass(*state_);
+  AddMemoryBlockClass(*state_);
   Activate();
   ResetEntryBooks();
   if (!state_->config.loadPlugin) return;
@@ -94,6 +103,11 @@ std::vector<RaisedException> Host::TakeExceptions() { return Taken(state_->excep
 std::vector<SetterCall> Host::TakeSetterCalls() { return Taken(state_->setterCalls); }
 
 void* Host::Resolve(const char* name) const { return ResolveHostEntry(name); }
+
+int Host::MethodLookupCount(const ObjectRef& object) const {
+  auto found = state_->methodLookups.find(ObjectSerial(object.get()));
+  return object && found != state_->methodLookups.end() ? found->second : 0;
+}
 
 int Host::CallCount(const std::string& entry) const { return EntryCallCount(entry); }
 

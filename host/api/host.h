@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "api/host_config.h"
@@ -67,6 +68,14 @@ class Host {
   // `array.Insert(index, element)`: the elements from `index` on move up one; the array locks
   // `element`. Throws std::invalid_argument for a non-array or an index past its end.
   void InsertArrayElement(const ObjectRef& array, int32_t index, const ObjectRef& element);
+  // What a Variant holds: its kind and value (a String Variant's string with a lock of the
+  // Value's own). Throws std::invalid_argument for anything but a Variant.
+  Value VariantValue(const ObjectRef& variant) const;
+  // A Dictionary's pairs in the order of their first assignment, each key and value with a lock
+  // of its own (nil keys and values as null references). Throws for anything but a Dictionary.
+  std::vector<std::pair<ObjectRef, ObjectRef>> DictionaryPairs(const ObjectRef& dictionary) const;
+  // A copy of a MemoryBlock's bytes. Throws for anything but a MemoryBlock.
+  std::vector<uint8_t> MemoryBlockBytes(const ObjectRef& block) const;
 
   // Raised exceptions as host code saw them, oldest first.
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
@@ -78,7 +87,11 @@ class Host {
 
   // The entry books (reset when a Host is made).
   void* Resolve(const char* name) const;  // as a plug-in asks: counted as a lookup
+  // Calls of an entry point, or of a procedure or method the host hands out by the name it is
+  // booked under ("ObjectArraySet", "Dictionary.Value", "Date.Constructor").
   int CallCount(const std::string& entry) const;
+  // "REALLoadObjectMethod" lookups made on this object since it was made, found or not.
+  int MethodLookupCount(const ObjectRef& object) const;
   int LookupCount(const std::string& name) const;
   int TotalLookupCount() const;
   void FailCall(const std::string& entry, int nth);

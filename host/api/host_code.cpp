@@ -7,6 +7,9 @@
 #include "arrays/object_array.h"
 #include "calls/member_call.h"
 #include "objects/object_books.h"
+#include "values/dictionary.h"
+#include "values/memory_block.h"
+#include "values/variant.h"
 
 namespace kzr::host {
 namespace {
@@ -77,6 +80,25 @@ void Host::SetArrayElement(const ObjectRef& array, int32_t index, const ObjectRe
   if (!IsObjectArray(array.get())) throw std::invalid_argument("not a host array");
   if (index < 0 || index >= ArrayCount(array.get())) throw std::invalid_argument("index outside the host array");
   host::SetArrayElement(array.get(), element.get(), index, "host code");
+}
+
+Value Host::VariantValue(const ObjectRef& variant) const {
+  if (!IsVariant(variant.get())) throw std::invalid_argument("not a Variant");
+  return VariantValueOf(variant.get());
+}
+
+std::vector<std::pair<ObjectRef, ObjectRef>> Host::DictionaryPairs(const ObjectRef& dictionary) const {
+  if (!IsDictionary(dictionary.get())) throw std::invalid_argument("not a Dictionary");
+  std::vector<std::pair<ObjectRef, ObjectRef>> pairs;
+  for (const auto& [key, value] : DictionaryPairsOf(dictionary.get())) {
+    pairs.emplace_back(ObjectRef::Share(key), ObjectRef::Share(value));
+  }
+  return pairs;
+}
+
+std::vector<uint8_t> Host::MemoryBlockBytes(const ObjectRef& block) const {
+  if (!IsMemoryBlock(block.get())) throw std::invalid_argument("not a MemoryBlock");
+  return MemoryBlockBytesOf(block.get());
 }
 
 }  // namespace kzr::host

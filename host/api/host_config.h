@@ -4,6 +4,7 @@
 #ifndef KZR_HOST_API_HOST_CONFIG_H
 #define KZR_HOST_API_HOST_CONFIG_H
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,7 +22,9 @@ struct HostConfig {
   std::set<std::string> missingEntries;   // entry names the resolver does not know
   SiblingClasses siblings = SiblingClasses::kNone;
   std::set<std::string> untaggedSiblings;  // sibling classes whose constructor writes no tag
-  std::set<std::string> missingMethods;    // global methods "REALLoadGlobalMethod" does not find: "GetTrueFolderItem"
+  std::set<std::string> missingClasses;    // host classes the host lacks: "Dictionary", "Date", ...
+  std::set<std::string> missingMethods;    // methods the host lacks: "Date.Constructor", "GetTrueFolderItem"
+  int32_t arraysShortBy = 0;               // arrays the plug-in creates hold this many elements fewer than asked
   bool nullResolver = false;               // REALPluginMain is handed a null resolver
   bool resolverAnswersNull = false;        // the resolver returns null for every name
   // True: the strings the host builds ("REALBuildString", "REALBuildStringWithEncoding", host

@@ -1,5 +1,8 @@
 // The array entries: "RuntimeArrayCreateSingleDimBoundedArray", "RuntimeUBound", and the entries
 // that hand out the insert, get and set procedures, each under both of its names.
+#include <algorithm>
+#include <cstdint>
+
 #include "arrays/object_array.h"
 #include "entries/entry_tables.h"
 
@@ -42,10 +45,14 @@ GetProc DirectGetProcEntry(HostObject* a) { return ProcedureFor("RuntimeArrayDir
 SetProc PluginSetProcEntry(HostObject* a) { return ProcedureFor("PluginObjectArraySetProc", a, &SetProcedure); }
 SetProc DirectSetProcEntry(HostObject* a) { return ProcedureFor("RuntimeArrayDirectGetSetProc", a, &SetProcedure); }
 
-// Returns a new array the caller owns.
+// Returns a new array the caller owns; a host configured to make short arrays makes it with
+// that many elements fewer (never fewer than none).
 HostObject* CreateArrayEntry(int32_t elementType, int32_t upperBound) {
   if (EnterCall("RuntimeArrayCreateSingleDimBoundedArray")) return nullptr;
-  return NewObjectArray(elementType, upperBound);
+  const HostState* state = ActiveHostState();
+  const int64_t shortBy = state != nullptr ? state->config.arraysShortBy : 0;
+  const int64_t made = upperBound < -1 ? upperBound : std::max<int64_t>(-1, int64_t{upperBound} - shortBy);
+  return NewObjectArray(elementType, static_cast<int32_t>(made));
 }
 
 // The upper bound, count - 1; -1 for anything that is not an array.

@@ -37,7 +37,7 @@ uint32_t TableWord(const ArrayData* data) {
 
 // The rule of arrays made in the active host.
 uint32_t ActiveTableWordRule() {
-  if (ActiveHostVersion() >= kOpaqueArrayHostVersion) return kTableWordNoAccess;
+  if (ActiveHostVersion() >= kOpaqueObjectsHostVersion) return kTableWordNoAccess;
   const HostState* state = ActiveHostState();
   return state != nullptr && !state->config.arraysShowElementTable ? kTableWordNull : kTableWordFollowsTable;
 }

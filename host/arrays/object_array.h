@@ -15,7 +15,6 @@ namespace kzr::host {
 struct HostObject;
 
 constexpr int32_t kObjectElementType = 4;
-constexpr double kOpaqueArrayHostVersion = 2017.0;
 
 void AddArrayClass(HostState& state);
 

@@ -1,7 +1,8 @@
 // A small recursive-descent reader of member declarations:
 //   declaration := name [ "(" [ parameter { "," parameter } ] ")" ] [ "as" type ]
-//   parameter   := [ "ByRef" | "ByVal" ] name "as" type
+//   parameter   := [ "ByRef" | "ByVal" | "Assigns" ] name "as" type [ "=" default ]
 //   type        := name { "." name } [ "(" ")" ]
+//   default     := [ "-" ] a run of letters, digits, "." and "_", or a "quoted" text
 #include "calls/declaration.h"
 
 #include <cctype>
@@ -32,6 +33,21 @@ class Reader {
     size_t start = pos_;
     while (pos_ < text_.size() && IsNameChar(text_[pos_], pos_ == start)) ++pos_;
     if (pos_ == start) return std::nullopt;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+  // A default value: an optional minus, then a quoted text or a run of name characters and dots.
+  std::optional<std::string> Literal() {
+    SkipBlanks();
+    size_t start = pos_;
+    if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      size_t close = text_.find('"', pos_ + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      pos_ = close + 1;
+    } else {
+      while (pos_ < text_.size() && (IsNameChar(text_[pos_], false) || text_[pos_] == '.')) ++pos_;
+    }
+    if (pos_ == start || text_[pos_ - 1] == '-') return std::nullopt;
     return std::string(text_.substr(start, pos_ - start));
   }
   // Takes the keyword when the next name is it.
@@ -73,6 +89,8 @@ std::optional<Parameter> ReadParameter(Reader& reader) {
   Parameter parameter;
   if (reader.TakeKeyword("ByRef")) {
     parameter.byRef = true;
+  } else if (reader.TakeKeyword("Assigns")) {
+    parameter.assigns = true;
   } else {
     reader.TakeKeyword("ByVal");
   }
@@ -80,6 +98,10 @@ std::optional<Parameter> ReadParameter(Reader& reader) {
   if (!name || !reader.TakeKeyword("as")) return std::nullopt;
   std::optional<TypeName> type = ReadType(reader);
   if (!type) return std::nullopt;
+  if (reader.Take('=')) {
+    parameter.fallback = reader.Literal();
+    if (!parameter.fallback) return std::nullopt;
+  }
   parameter.name = *name;
   parameter.type = *type;
   return parameter;
@@ -95,6 +117,8 @@ bool ReadParameters(Reader& reader, std::vector<Parameter>* parameters) {
   } while (reader.Take(','));
   return reader.Take(')');
 }
+
+bool SameType(const TypeName& a, const TypeName& b) { return a.isArray == b.isArray && SameName(a.name, b.name); }
 
 }  // namespace
 
@@ -121,6 +145,17 @@ bool SameName(std::string_view a, std::string_view b) {
     if (a[i] != b[i] && lower(a[i]) != lower(b[i])) return false;
   }
   return true;
+}
+
+bool SameSignature(const Declaration& a, const Declaration& b) {
+  if (!SameName(a.name, b.name) || a.parameters.size() != b.parameters.size()) return false;
+  for (size_t i = 0; i < a.parameters.size(); ++i) {
+    const Parameter& p = a.parameters[i];
+    const Parameter& q = b.parameters[i];
+    if (p.byRef != q.byRef || p.assigns != q.assigns || !SameType(p.type, q.type)) return false;
+  }
+  if (a.result.has_value() != b.result.has_value()) return false;
+  return !a.result || SameType(*a.result, *b.result);
 }
 
 }  // namespace kzr::host

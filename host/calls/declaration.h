@@ -1,6 +1,8 @@
-// Member declarations in the host language, as plug-ins register them:
+// Member declarations in the host language, as plug-ins register them and look methods up:
 // "Child(index as integer) as IORegistryNodeKZR", "MatchingServices(servicename as string) as
-// IORegistryNodeKZR()", "Properties as Dictionary", "Close", "Present as Boolean".
+// IORegistryNodeKZR()", "Properties as Dictionary", "Close", "Present as Boolean",
+// "Value(key As Variant, Assigns _value As Variant)", "Constructor(Year as Integer, Month as
+// Integer = 1)".
 #ifndef KZR_HOST_CALLS_DECLARATION_H
 #define KZR_HOST_CALLS_DECLARATION_H
 
@@ -20,6 +22,8 @@ struct Parameter {
   std::string name;
   TypeName type;
   bool byRef = false;
+  bool assigns = false;              // the value assigned in "Member(...) = value"
+  std::optional<std::string> fallback;  // the default value's text, as written after "="
 };
 
 struct Declaration {
@@ -33,6 +37,10 @@ std::optional<Declaration> ParseDeclaration(std::string_view text);
 
 // Names of the host language compare without regard to ASCII case.
 bool SameName(std::string_view a, std::string_view b);
+
+// Whether two declarations name the same member: the same name, parameter types (arrays and
+// "Assigns" alike) and result type. Parameter names and default values do not count.
+bool SameSignature(const Declaration& a, const Declaration& b);
 
 }  // namespace kzr::host
 

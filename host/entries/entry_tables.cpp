@@ -22,6 +22,9 @@ const EntryGroup kEntryGroups[] = {
     {kFolderItemEntryPoints, &kFolderItemEntryPointCount},
     {kGlobalMethodEntryPoints, &kGlobalMethodEntryPointCount},
     {kStringEntryPoints, &kStringEntryPointCount},
+    {kMethodEntryPoints, &kMethodEntryPointCount},
+    {kVariantEntryPoints, &kVariantEntryPointCount},
+    {kMemoryBlockEntryPoints, &kMemoryBlockEntryPointCount},
 };
 
 bool IsLacking(const HostState& state, const std::string& name) {

@@ -22,6 +22,9 @@ KZR_HOST_ENTRY_GROUP(Exception)
 KZR_HOST_ENTRY_GROUP(Array)
 KZR_HOST_ENTRY_GROUP(FolderItem)
 KZR_HOST_ENTRY_GROUP(GlobalMethod)
+KZR_HOST_ENTRY_GROUP(Method)
+KZR_HOST_ENTRY_GROUP(Variant)
+KZR_HOST_ENTRY_GROUP(MemoryBlock)
 #undef KZR_HOST_ENTRY_GROUP
 
 // Fills `state.entries` with every entry of every group except those the configuration lacks

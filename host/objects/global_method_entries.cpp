@@ -19,24 +19,6 @@ const GlobalMethod kGlobalMethods[] = {
     {kGetTrueFolderItemDeclaration, reinterpret_cast<void*>(&GetTrueFolderItemMethod)},
 };
 
-bool SameType(const std::optional<TypeName>& a, const std::optional<TypeName>& b) {
-  if (!a || !b) return !a && !b;
-  return SameName(a->name, b->name) && a->isArray == b->isArray;
-}
-
-// Same name, result and parameter types, in the same order.
-bool MatchesSignature(const Declaration& a, const Declaration& b) {
-  if (!SameName(a.name, b.name) || !SameType(a.result, b.result) || a.parameters.size() != b.parameters.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.parameters.size(); ++i) {
-    if (!SameType(a.parameters[i].type, b.parameters[i].type) || a.parameters[i].byRef != b.parameters[i].byRef) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void* LoadGlobalMethodEntry(const char* module, const char* declaration) {
   HostState* state = ActiveHostState();
   if (EnterCall("REALLoadGlobalMethod") || state == nullptr || module != nullptr) return nullptr;
@@ -44,7 +26,7 @@ void* LoadGlobalMethodEntry(const char* module, const char* declaration) {
   if (!wanted) return nullptr;
   for (const GlobalMethod& method : kGlobalMethods) {
     std::optional<Declaration> offered = ParseDeclaration(method.declaration);
-    if (!offered || !MatchesSignature(*offered, *wanted)) continue;
+    if (!offered || !SameSignature(*offered, *wanted)) continue;
     return state->config.missingMethods.count(offered->name) != 0 ? nullptr : method.function;
   }
   return nullptr;

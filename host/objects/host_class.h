@@ -1,5 +1,6 @@
 // A class the host can make instances of: a plug-in class registered through "PluginRegisterClass"
-// or one of the host's own (exceptions, arrays, sibling wrappers, FolderItems). Instances share the class
+// or one of the host's own (exceptions, arrays, sibling wrappers, Variants, "Dictionary", "Date",
+// MemoryBlocks, FolderItems). Instances share the class
 // through the object books, so a class outlives the Host that registered it while instances live.
 #ifndef KZR_HOST_OBJECTS_HOST_CLASS_H
 #define KZR_HOST_OBJECTS_HOST_CLASS_H
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "abi/object_layout.h"
 
@@ -18,7 +20,14 @@ struct RegisteredClass;
 // A constructor or destructor, cdecl, taking the instance.
 using InstanceHook = void (*)(HostObject* instance);
 
-enum class ClassKind { kPlugin, kArray, kException, kSibling, kFolderItem };
+enum class ClassKind { kPlugin, kArray, kException, kSibling, kVariant, kDictionary, kDate, kMemoryBlock, kFolderItem };
+
+// A method of one of the host's own classes, as "REALLoadObjectMethod" hands it out.
+struct HostMethod {
+  const char* declaration;  // "Value(key As Variant, Assigns _value As Variant)"
+  const char* bookName;     // the name its calls are counted under: "Dictionary.Value"
+  void* function;           // cdecl, the instance first
+};
 
 struct HostClass {
   std::string name;
@@ -32,6 +41,7 @@ struct HostClass {
   // The members: what a plug-in registered, or for the host's own classes their properties,
   // each kept by the host in the instance word its parameter names.
   std::shared_ptr<const RegisteredClass> registration;
+  std::vector<HostMethod> methods;  // what "REALLoadObjectMethod" finds on instances
 };
 
 }  // namespace kzr::host

@@ -6,7 +6,9 @@
 namespace kzr::host {
 
 std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
-                                        std::initializer_list<HostPropertySpec> properties) {
+                                        std::initializer_list<HostPropertySpec> properties,
+                                        std::initializer_list<HostMethod> methods) {
+  if (state.config.missingClasses.count(description.name) != 0) return nullptr;
   auto members = std::make_shared<RegisteredClass>();
   members->name = description.name;
   members->dataSize = description.dataSize;
@@ -22,7 +24,7 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
   }
   auto hostClass = std::make_shared<HostClass>(HostClass{description.name, description.kind,
                                                          description.dataSize, kObjectHeaderSize, description.constructor,
-                                                         description.destructor, std::move(members)});
+                                                         description.destructor, std::move(members), methods});
   state.classes[description.name] = hostClass;
   return hostClass;
 }

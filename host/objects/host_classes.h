@@ -1,6 +1,7 @@
-// Defining the host's own classes (exceptions, arrays, sibling wrappers, FolderItems) in the
-// active state: a name, instance data, constructor and destructor, and properties that the host
-// keeps in instance words or answers through getters of its own (read-only then).
+// Defining the host's own classes (exceptions, arrays, sibling wrappers, values, FolderItems) in
+// the active state: a name, instance data, constructor and destructor, properties that the host
+// keeps in instance words or answers through getters of its own (read-only then), and methods
+// that "REALLoadObjectMethod" finds.
 #ifndef KZR_HOST_OBJECTS_HOST_CLASSES_H
 #define KZR_HOST_OBJECTS_HOST_CLASSES_H
 
@@ -28,9 +29,11 @@ struct HostClassDescription {
   InstanceHook destructor;
 };
 
-// Adds the class to `state`, replacing one of the same name.
+// Adds the class to `state`, replacing one of the same name; a class that the configuration
+// names among its missing classes is not added (null then).
 std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
-                                        std::initializer_list<HostPropertySpec> properties = {});
+                                        std::initializer_list<HostPropertySpec> properties = {},
+                                        std::initializer_list<HostMethod> methods = {});
 
 }  // namespace kzr::host
 

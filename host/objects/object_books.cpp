@@ -1,13 +1,14 @@
 // Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
 // data in one block, a map of the live ones (with the class each keeps alive), and a quarantine
 // of destroyed blocks so that a late lock or unlock is recognised as one instead of landing on a
-// new object.
+// new object (unless a test asks for addresses to be reused).
 #include "objects/object_books.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "abi/object_layout.h"
 #include "misuse.h"
@@ -25,6 +26,8 @@ struct ObjectBook {
   std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
   Quarantine<ObjectHeader> quarantine{&FreeBlock};
   uint32_t nextSerial = 1;
+  bool reuseAddresses = false;
+  std::unordered_map<size_t, std::vector<void*>> reusable;  // block size -> blocks of destroyed objects
 };
 
 ObjectBook& Book() {
@@ -36,11 +39,29 @@ ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
 }
 
-// Keeps the destroyed block out of reuse for a while; frees the oldest past the limit.
+// A zero-filled block of `size` bytes: the latest one a destroyed object of that size left while
+// addresses are reused, else a new one.
+void* NewBlock(size_t size) {
+  ObjectBook& book = Book();
+  auto kept = book.reusable.find(size);
+  if (!book.reuseAddresses || kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
+  void* block = kept->second.back();
+  kept->second.pop_back();
+  std::memset(block, 0, size);
+  return block;
+}
+
+// Keeps the destroyed block out of reuse for a while (the oldest past the limit freed), or for
+// the next object of its size while addresses are reused.
 void Retire(ObjectHeader* header) {
+  ObjectBook& book = Book();
   header->magic = kDeadObjectMagic;
+  if (book.reuseAddresses) {
+    book.reusable[kObjectHeaderSize + header->tailSize].push_back(header);
+    return;
+  }
   std::memset(header + 1, 0xDD, header->tailSize);
-  Book().quarantine.Add(header);
+  book.quarantine.Add(header);
 }
 
 // The words between an object's header and its instance data, and how many a class has.
@@ -81,7 +102,7 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
     return nullptr;
   }
   const uint32_t tailSize = hostClass->dataOffset - kObjectHeaderSize + hostClass->dataSize;
-  void* block = std::calloc(1, kObjectHeaderSize + tailSize);
+  void* block = NewBlock(kObjectHeaderSize + tailSize);
   if (block == nullptr) return nullptr;
   auto* header = static_cast<ObjectHeader*>(block);
   *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
@@ -136,7 +157,19 @@ char* InstanceData(HostObject* object) {
 
 int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }
 
+uint32_t ObjectSerial(const HostObject* object) { return IsLiveObject(object) ? Header(object)->serial : 0; }
+
 size_t LiveObjectCount() { return Book().live.size(); }
+
+void SetObjectAddressReuse(bool reuse) {
+  ObjectBook& book = Book();
+  book.reuseAddresses = reuse;
+  if (reuse) return;
+  for (auto& [size, blocks] : book.reusable) {
+    for (void* block : blocks) std::free(block);
+  }
+  book.reusable.clear();
+}
 
 void SetObjectQuarantineLimit(size_t objects) { Book().quarantine.SetLimit(objects); }
 

@@ -33,12 +33,19 @@ HostClass* ClassOf(const HostObject* object);
 // through here.
 char* InstanceData(HostObject* object);
 int32_t ObjectLockCount(const HostObject* object);
+// The object's place in creation order (1 for the first made); 0 for anything not live.
+uint32_t ObjectSerial(const HostObject* object);
 
 size_t LiveObjectCount();
 
 // How many destroyed objects are kept out of reuse, so that a late lock or unlock is recognised
 // (100,000 at load time); lowering it frees the oldest at once.
 void SetObjectQuarantineLimit(size_t objects);
+
+// Off at load time. While on, a destroyed object's block skips the quarantine and is given to
+// the next object of the same size, so that a test can meet a new object at the address of one
+// destroyed before it, whatever the allocator does. Turning it off frees the blocks kept.
+void SetObjectAddressReuse(bool reuse);
 
 }  // namespace kzr::host
 

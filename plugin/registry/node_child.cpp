@@ -5,7 +5,7 @@
 
 #include "frame/host_calls.h"
 #include "frame/host_exceptions.h"
-#include "frame/plugin_globals.h"
+#include "frame/old_host_storage.h"
 #include "registry/node_members.h"
 #include "registry/node_neighbours.h"
 
@@ -18,13 +18,10 @@ constexpr const char* kChildMethod = "Child";
 // Hosts below 2017.0 keep the element table at word 7 of the array; newer ones only hand out a
 // get procedure.
 REALobject ArrayElement(REALarray array, int32_t index) {
-  if (rbversion_rbversion < kHostVersionOpaqueObjects) {
-    auto table = *reinterpret_cast<REALobject* const*>(reinterpret_cast<const char*>(array) + kHostStorageWordOffset);
-    if (table != nullptr) {
-      REALobject element = table[index];
-      REALLockObject(element);
-      return element;
-    }
+  if (auto* table = static_cast<REALobject*>(OldHostStorage(array))) {
+    REALobject element = table[index];
+    REALLockObject(element);
+    return element;
   }
   ArrayGetProc get = REALGetArrayGetProc(array);
   return get != nullptr ? get(array, index) : nullptr;

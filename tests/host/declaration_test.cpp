@@ -1,5 +1,6 @@
-// Reading member declarations: names, parameters with their types, array types and results;
-// text that does not follow the syntax gives nothing.
+// Reading member declarations: names, parameters with their types, array types, "Assigns" and
+// default values, and results; text that does not follow the syntax gives nothing. Comparing
+// two declarations by signature.
 #include "calls/declaration.h"
 
 #include "support/balanced_books.h"
@@ -12,8 +13,9 @@ std::string Canonical(const Declaration& declaration) {
   std::string text = declaration.name + "(";
   for (size_t i = 0; i < declaration.parameters.size(); ++i) {
     const Parameter& parameter = declaration.parameters[i];
-    text += (i ? "," : "") + std::string(parameter.byRef ? "ref " : "") + parameter.name + ":" + parameter.type.name +
-            (parameter.type.isArray ? "()" : "");
+    text += (i ? "," : "") + std::string(parameter.byRef ? "ref " : "") + (parameter.assigns ? "assigns " : "") +
+            parameter.name + ":" + parameter.type.name + (parameter.type.isArray ? "()" : "") +
+            (parameter.fallback ? "=" + *parameter.fallback : "");
   }
   text += ")";
   if (declaration.result) text += " -> " + declaration.result->name + (declaration.result->isArray ? "()" : "");
@@ -51,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         DeclarationCase{"  Pair( a AS Int64 , ByRef b as Double() )  ", "Pair(a:Int64,ref b:Double())"},
         DeclarationCase{"Qualified(x as Foo.Bar) as Foo.Baz", "Qualified(x:Foo.Bar) -> Foo.Baz"},
         DeclarationCase{"Empty() as Integer", "Empty() -> Integer"},
+        DeclarationCase{"Value(key As Variant, Assigns _value As Variant)", "Value(key:Variant,assigns _value:Variant)"},
+        DeclarationCase{"Constructor(Year as Integer, Month as Integer = 1, hour as Integer=-2)",
+                        "Constructor(Year:Integer,Month:Integer=1,hour:Integer=-2)"},
+        DeclarationCase{"Put(s as String = \"a, b\", r as Double = 1.5, f as Boolean = False)",
+                        "Put(s:String=\"a, b\",r:Double=1.5,f:Boolean=False)"},
+        DeclarationCase{"Put(s as String =)", nullptr},
+        DeclarationCase{"Put(s as Integer = -)", nullptr},
+        DeclarationCase{"Put(s as String = \"open)", nullptr},
         DeclarationCase{"", nullptr},
         DeclarationCase{"Child(index integer)", nullptr},
         DeclarationCase{"Child(index as integer", nullptr},
@@ -59,6 +69,36 @@ INSTANTIATE_TEST_SUITE_P(
         DeclarationCase{"Present as Boolean trailing", nullptr},
         DeclarationCase{"9Lives", nullptr},
         DeclarationCase{"Name\xC3\xA9 as String", nullptr}));
+
+struct SignatureCase {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
+void PrintTo(const SignatureCase& c, std::ostream* out) { *out << '"' << c.a << "\" and \"" << c.b << '"'; }
+
+class SameSignatureTest : public BalancedBooksTest, public testing::WithParamInterface<SignatureCase> {};
+
+TEST_P(SameSignatureTest, ComparesNamesTypesAssignsAndResultsOnly) {
+  std::optional<Declaration> a = ParseDeclaration(GetParam().a);
+  std::optional<Declaration> b = ParseDeclaration(GetParam().b);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(SameSignature(*a, *b), GetParam().same);
+  EXPECT_EQ(SameSignature(*b, *a), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SameSignatureTest,
+    testing::Values(SignatureCase{"Value(key As Variant, Assigns v As Variant)", "VALUE(k as variant, assigns x as VARIANT)", true},
+                    SignatureCase{"Make(y as Integer, m as Integer = 1)", "Make(year as Integer, month as Integer)", true},
+                    SignatureCase{"Value(key As Variant, Assigns v As Variant)", "Value(key As Variant, v As Variant)", false},
+                    SignatureCase{"Get(i as Integer)", "Get(ByRef i as Integer)", false},
+                    SignatureCase{"Get(i as Integer)", "Get(i as Integer())", false},
+                    SignatureCase{"Get(i as Integer)", "Get(i as Integer, j as Integer)", false},
+                    SignatureCase{"Get as Integer", "Get", false},
+                    SignatureCase{"Get as Integer", "Get as Int64", false},
+                    SignatureCase{"Get", "Got", false}));
 
 using SameNameTest = BalancedBooksTest;
 

@@ -163,6 +163,17 @@ TEST_F(ObjectArrayTest, OutOfRangeStoresAndNonArraysAreReported) {
   Unlock(array);
 }
 
+TEST_F(ObjectArrayTest, AHostOfShortArraysMakesEachWithFewerElementsThanAsked) {
+  Host shortArrays({.version = 2019.1, .arraysShortBy = 2, .loadPlugin = false});
+  auto create = EntryAs<RuntimeArrayCreateSingleDimBoundedArrayProc>(shortArrays, "RuntimeArrayCreateSingleDimBoundedArray");
+  for (auto [asked, made] : {std::pair{4, 2}, {1, -1}, {-1, -1}}) {
+    ObjectRef array = ObjectRef::Adopt(AsHostObject(create(kObjectArrayElementType, asked)));
+    ASSERT_TRUE(array) << asked;
+    EXPECT_EQ(shortArrays.ArrayElements(array).size(), static_cast<size_t>(made + 1)) << asked;
+  }
+  EXPECT_EQ(create(kObjectArrayElementType, -2), nullptr) << "a bound below -1 is still refused";
+}
+
 class ArrayWord7Test : public ObjectArrayFixture, public testing::WithParamInterface<HostVersion> {
  protected:
   ArrayWord7Test() : ObjectArrayFixture(GetParam().version) {}

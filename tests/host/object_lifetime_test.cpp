@@ -1,6 +1,7 @@
 // Object lifetime: zero-filled instance data with the constructor run at creation (by
-// "PluginNewInstance" and by host code), the destructor at the last unlock, nil ignored, and
-// anything that is not a live object reported as misuse instead of touched.
+// "PluginNewInstance" and by host code), the destructor at the last unlock, nil ignored,
+// anything that is not a live object reported as misuse instead of touched, and addresses
+// reused when a test asks for it.
 #include <cstdlib>
 #include <memory>
 
@@ -143,6 +144,27 @@ TEST_F(ObjectLifetimeTest, ALoweredQuarantineFreesTheOldestDestroyedObjects) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[0].find("is not a host object"), std::string::npos) << reports[0];
   EXPECT_NE(reports[1].find("is an object already destroyed"), std::string::npos) << reports[1];
+}
+
+TEST_F(ObjectLifetimeTest, WhileAddressesAreReusedANewObjectTakesTheBlockOfTheLastDestroyed) {
+  SetObjectAddressReuse(true);
+  REALobject first = NewInstance("LifetimeKZR");
+  Unlock(first);
+  REALobject other = NewInstance("RuntimeException");
+  REALobject second = NewInstance("LifetimeKZR");
+  EXPECT_EQ(second, first) << "the same size of block, whatever was made between";
+  EXPECT_NE(other, first);
+  EXPECT_TRUE(gConstructorSawZeroes);
+  EXPECT_EQ(gConstructed, 2);
+  Unlock(second);
+  Unlock(other);
+  SetObjectAddressReuse(false);
+  REALobject third = NewInstance("LifetimeKZR");
+  Unlock(third);
+  Unlock(third);
+  std::vector<std::string> reports = TakeHostMisuses();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("is an object already destroyed"), std::string::npos) << "quarantined again: " << reports[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// What every object answers: retain and release, type IDs (distinct, never 1), equality and
-// hash; and the static objects (booleans, null, CFSTR strings), which are never counted live.
+// What every object answers: retain and release (freeing a value nested to any depth without
+// recursing), type IDs (distinct, never 1), equality and hash; and the static objects (booleans,
+// null, CFSTR strings), which are never counted live.
 #include <CoreGraphics/CoreGraphics.h>
 #include <CoreText/CoreText.h>
 
@@ -22,6 +23,24 @@ TEST_F(CFTest, RetainAndReleaseCountAndTheLastReleaseFreesTheObject) {
   EXPECT_EQ(CFGetRetainCount(string), 1);
   EXPECT_EQ(ObjectsMade(), 1u);
   CFRelease(string);
+  EXPECT_EQ(ObjectsMade(), 0u);
+}
+
+TEST_F(CFTest, TheLastReleaseOfADeeplyNestedValueFreesEveryLevelWithoutRecursing) {
+  constexpr int kLevels = 300000;  // freed recursively, this many levels overflow the stack
+  const void* key = kCFNull;
+  CFTypeRef nested = CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                        &kCFTypeDictionaryValueCallBacks);
+  for (int level = 1; level < kLevels && nested; ++level) {
+    CFTypeRef outer = level % 2 ? static_cast<CFTypeRef>(CFArrayCreate(nullptr, &nested, 1, &kCFTypeArrayCallBacks))
+                                : CFDictionaryCreate(nullptr, &key, &nested, 1, &kCFTypeDictionaryKeyCallBacks,
+                                                     &kCFTypeDictionaryValueCallBacks);
+    CFRelease(nested);
+    nested = outer;
+  }
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(ObjectsMade(), static_cast<size_t>(kLevels));
+  CFRelease(nested);
   EXPECT_EQ(ObjectsMade(), 0u);
 }
 

@@ -50,12 +50,4 @@ std::vector<std::string> Names(Host& host, const std::vector<ObjectRef>& nodes) 
   return names;
 }
 
-std::vector<std::string> TakeExceptions(Host& host) {
-  std::vector<std::string> seen;
-  for (const kzr::host::RaisedException& raised : host.TakeExceptions()) {
-    seen.push_back(raised.className + ": " + raised.message.value_or("<nil>"));
-  }
-  return seen;
-}
-
 }  // namespace registry_test

@@ -12,6 +12,7 @@
 #include "api/host.h"
 #include "registry/small_registry.h"
 #include "support/balanced_books.h"
+#include "support/host_value_text.h"
 
 namespace registry_test {
 
@@ -44,7 +45,7 @@ int32_t IntegerProperty(Host& host, const ObjectRef& node, const char* property)
 // The Name of each node, "<nil>" for a nil node or name.
 std::vector<std::string> Names(Host& host, const std::vector<ObjectRef>& nodes);
 // The exceptions host code saw since the last call, each as "Class: message".
-std::vector<std::string> TakeExceptions(Host& host);
+using kzr::TakeExceptions;
 
 }  // namespace registry_test
 

@@ -25,6 +25,8 @@ constexpr char kUnlockString[] = "REALUnlockString";
 constexpr char kDisposeStringData[] = "PluginDisposeStringData";
 constexpr char kLoadGlobalMethod[] = "REALLoadGlobalMethod";
 constexpr char kGetTrueFolderItem[] = "GetTrueFolderItem";
+constexpr char kNewMemoryBlock[] = "newMemoryBlock";
+constexpr char kMemoryBlockGetPtr[] = "memoryBlockGetPtr";
 
 void LogAndThrowIfQueued(const char* name) {
   gCalls.emplace_back(name);
@@ -61,6 +63,8 @@ const std::map<std::string, void*> kInterceptors = {
     {kUnlockString, reinterpret_cast<void*>(&Intercept<kUnlockString, void, REALstring>)},
     {kDisposeStringData, reinterpret_cast<void*>(&Intercept<kDisposeStringData, void, REALstringData*>)},
     {kLoadGlobalMethod, reinterpret_cast<void*>(&InterceptLoadGlobalMethod)},
+    {kNewMemoryBlock, reinterpret_cast<void*>(&Intercept<kNewMemoryBlock, REALobject, int32_t>)},
+    {kMemoryBlockGetPtr, reinterpret_cast<void*>(&Intercept<kMemoryBlockGetPtr, void*, REALobject>)},
 };
 
 }  // namespace

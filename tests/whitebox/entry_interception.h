@@ -15,7 +15,8 @@ void* ResolveThroughInterceptors(const char* name);
 
 // Entries that can be intercepted: "REALBuildString", "REALBuildStringWithEncoding",
 // "REALConvertString", "RuntimeRaiseException", "REALUnlockString", "PluginDisposeStringData",
-// "REALLoadGlobalMethod", and the global method "GetTrueFolderItem" that it finds.
+// "newMemoryBlock", "memoryBlockGetPtr", "REALLoadGlobalMethod", and the global method
+// "GetTrueFolderItem" that it finds.
 // Queues a throw for the entry's next call without one (each call throws at most once, in order).
 void ThrowOnNextCall(const std::string& entry, std::function<void()> thrower);
 

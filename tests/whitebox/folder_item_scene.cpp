@@ -67,6 +67,10 @@ HostValue FolderItemScene::Read(host::Host& host, REALobject result) {
     return {exists ? HostValue::Kind::kExistingItem : HostValue::Kind::kMissingItem,
             host.GetProperty(owned, "NativePath").text()};
   }
+  if (host.ClassName(owned) == "Variant") {
+    host::Value variant = host.VariantValue(owned);
+    if (variant.kind() == host::Value::Kind::kString) return {HostValue::Kind::kStringVariant, variant.text()};
+  }
   return {HostValue::Kind::kOther, host.ClassName(owned)};
 }
 

@@ -2,10 +2,42 @@
 // static objects' own rule, and equality and hashing through the class table.
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "books.h"
 
 namespace kzr::cf {
+namespace {
+
+// Objects whose last retain went while another object was being finalized. The outermost
+// release finalizes them one after the other, so that freeing a value nested to any depth takes
+// no more stack than freeing a flat one.
+struct Finalizing {
+  std::vector<Object*> waiting;
+  bool running = false;
+};
+
+Finalizing& TheFinalizing() {
+  static auto* finalizing = new Finalizing();  // never freed: objects may die in static destructors
+  return *finalizing;
+}
+
+// Finalizes `object` and everything whose last retain goes meanwhile, each moved to the quarantine.
+void FinalizeAll(Object* object) {
+  Finalizing& finalizing = TheFinalizing();
+  finalizing.waiting.push_back(object);
+  if (finalizing.running) return;
+  finalizing.running = true;
+  while (!finalizing.waiting.empty()) {
+    Object* next = finalizing.waiting.back();
+    finalizing.waiting.pop_back();
+    next->type->finalize(next);
+    Bury(next);
+  }
+  finalizing.running = false;
+}
+
+}  // namespace
 
 Object* Resolve(CFTypeRef ref, const char* function) {
   if (!ref) {
@@ -39,8 +71,7 @@ void Release(Object* object, const char* function) {
   }
   if (--object->retainCount > 0) return;
   object->flags |= kFreedObject;
-  object->type->finalize(object);
-  Bury(object);
+  FinalizeAll(object);
 }
 
 bool Equal(const Object* a, const Object* b) {

@@ -104,7 +104,8 @@ T* UseMutable(CFTypeRef ref, const char* function) {
 
 // Adds one retain to `object` (statics count theirs too, so that over-releases show).
 void Retain(Object* object);
-// Drops one retain; the last one finalizes the object and moves it to the quarantine.
+// Drops one retain; the last one finalizes the object and moves it to the quarantine. What that
+// frees in turn is finalized after it, never from inside it, so nesting takes no stack.
 void Release(Object* object, const char* function);
 
 bool Equal(const Object* a, const Object* b);

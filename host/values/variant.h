@@ -1,0 +1,23 @@
+// Variants: host objects that hold one value of a scalar kind or a string, made by the entries
+// "StringToVariant", "IntegerToVariant" (also "Int32ToVariant"), "Int64ToVariant",
+// "DoubleToVariant" and "BooleanToVariant". A String Variant keeps a lock on its string.
+#ifndef KZR_HOST_VALUES_VARIANT_H
+#define KZR_HOST_VALUES_VARIANT_H
+
+#include "api/value.h"
+#include "host_state.h"
+
+namespace kzr::host {
+
+struct HostObject;
+
+void AddVariantClass(HostState& state);
+
+bool IsVariant(const HostObject* object);
+// The value a live Variant holds (a string with a lock of its own for the Value); nil for
+// anything else.
+Value VariantValueOf(HostObject* variant);
+
+}  // namespace kzr::host
+
+#endif
