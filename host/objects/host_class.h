@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "abi/object_layout.h"
@@ -42,6 +43,9 @@ struct HostClass {
   // each kept by the host in the instance word its parameter names.
   std::shared_ptr<const RegisteredClass> registration;
   std::vector<HostMethod> methods;  // what "REALLoadObjectMethod" finds on instances
+  // The answers "REALLoadObjectMethod" gave before (a method or null), by the declaration's text:
+  // the methods never change, so neither does an answer.
+  std::unordered_map<std::string, void*> methodsByDeclaration;
 };
 
 }  // namespace kzr::host

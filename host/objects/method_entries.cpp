@@ -1,6 +1,7 @@
 // "REALLoadObjectMethod": the method of an object's class whose declaration has the signature
 // asked for (parameter names and default values aside), or null. Every lookup is counted on the
-// object it names, found or not, so that tests see how often a plug-in asks.
+// object it names, found or not, so that tests see how often a plug-in asks. A text asked for
+// before is answered from the class's record of answers, without reading declarations again.
 #include <optional>
 #include <string>
 
@@ -11,14 +12,13 @@
 namespace kzr::host {
 namespace {
 
-// The method of `hostClass` with the signature of `declaration` that the host has, or null.
-void* FindMethod(const HostClass& hostClass, const HostState& state, const char* declaration) {
+// The method of `hostClass` with the signature of `declaration`, or null.
+void* FindMethod(const HostClass& hostClass, const char* declaration) {
   std::optional<Declaration> wanted = ParseDeclaration(declaration);
   if (!wanted) return nullptr;
   for (const HostMethod& method : hostClass.methods) {
     std::optional<Declaration> offered = ParseDeclaration(method.declaration);
-    if (!offered || !SameSignature(*offered, *wanted)) continue;
-    return state.config.missingMethods.count(hostClass.name + "." + offered->name) != 0 ? nullptr : method.function;
+    if (offered && SameSignature(*offered, *wanted)) return method.function;
   }
   return nullptr;
 }
@@ -28,7 +28,10 @@ void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
   if (EnterCall("REALLoadObjectMethod") || state == nullptr) return nullptr;
   if (!CheckLiveObject(object, "REALLoadObjectMethod") || declaration == nullptr) return nullptr;
   ++state->methodLookups[ObjectSerial(object)];
-  return FindMethod(*ClassOf(object), *state, declaration);
+  HostClass& hostClass = *ClassOf(object);
+  const auto [answer, isNew] = hostClass.methodsByDeclaration.try_emplace(declaration, nullptr);
+  if (isNew) answer->second = FindMethod(hostClass, declaration);
+  return answer->second;
 }
 
 }  // namespace
