@@ -46,6 +46,9 @@ struct HostClass {
   // The answers "REALLoadObjectMethod" gave before (a method or null), by the declaration's text:
   // the methods never change, so neither does an answer.
   std::unordered_map<std::string, void*> methodsByDeclaration;
+  // Instances keep their class: the object books hold it here while any instance lives.
+  size_t liveInstances = 0;
+  std::shared_ptr<HostClass> keptForInstances;
 };
 
 }  // namespace kzr::host

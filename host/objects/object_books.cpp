@@ -1,8 +1,10 @@
 // Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
-// data in one block, a map of the live ones (with the class each keeps alive), and a quarantine
-// of destroyed blocks so that a late lock or unlock is recognised as one instead of landing on a
-// new object (unless a test asks for addresses to be reused).
+// data in one block, the set of the live ones (each class kept alive while it has instances),
+// and a quarantine of destroyed blocks so that a late lock or unlock is recognised as one
+// instead of landing on a new object (unless a test asks for addresses to be reused).
 #include "objects/object_books.h"
+
+#include <standin/address_map.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,7 @@ constexpr uint32_t kLargestDataOffset = 1u << 12;
 void FreeBlock(ObjectHeader* header) { std::free(header); }
 
 struct ObjectBook {
-  std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
+  standin::AddressSet live;
   Quarantine<ObjectHeader> quarantine{&FreeBlock};
   uint32_t nextSerial = 1;
   bool reuseAddresses = false;
@@ -43,8 +45,9 @@ ObjectHeader* Header(const HostObject* object) {
 // addresses are reused, else a new one.
 void* NewBlock(size_t size) {
   ObjectBook& book = Book();
+  if (!book.reuseAddresses) return std::calloc(1, size);
   auto kept = book.reusable.find(size);
-  if (!book.reuseAddresses || kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
+  if (kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
   void* block = kept->second.back();
   kept->second.pop_back();
   std::memset(block, 0, size);
@@ -84,14 +87,17 @@ void CheckDecoyWords(HostObject* object, const char* caller) {
   }
 }
 
-// Runs the destructor of an object whose last lock is gone, then retires its block.
+// Runs the destructor of an object whose last lock is gone, then retires its block; the class
+// goes with its last instance unless the host still has it.
 void DestroyObject(HostObject* object, const char* caller) {
   ObjectHeader* header = Header(object);
   header->dying = 1;
-  if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
+  HostClass* hostClass = header->hostClass;
+  if (hostClass->destructor != nullptr) hostClass->destructor(object);
   CheckDecoyWords(object, caller);
-  Book().live.erase(object);
+  Book().live.Erase(object);
   Retire(header);
+  if (--hostClass->liveInstances == 0) hostClass->keptForInstances.reset();
 }
 
 }  // namespace
@@ -108,13 +114,14 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
   *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
   FillDecoyWords(header, *hostClass);
   auto* object = static_cast<HostObject*>(block);
-  Book().live.emplace(object, hostClass);
+  Book().live.Insert(object);
+  if (hostClass->liveInstances++ == 0) hostClass->keptForInstances = hostClass;
   if (hostClass->constructor != nullptr) hostClass->constructor(object);
   return object;
 }
 
 bool IsLiveObject(const HostObject* object) {
-  return object != nullptr && Book().live.count(object) != 0 && Header(object)->magic == kLiveObjectMagic;
+  return Book().live.Contains(object) && Header(object)->magic == kLiveObjectMagic;
 }
 
 bool CheckLiveObject(const HostObject* object, const char* caller) {

@@ -4,10 +4,11 @@
 
 #include <CFStandIn.h>
 
+#include <standin/address_map.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
-#include <unordered_set>
 
 namespace kzr::cf {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr size_t kKeptReports = 1000;
 
 struct Books {
-  std::unordered_set<const void*> known;
+  standin::AddressSet known;
   std::deque<Object*> quarantine;
   size_t quarantineLimit = 1000000;
   size_t live = 0;
@@ -33,7 +34,7 @@ void EvictBeyondLimit(Books& books) {
   while (books.quarantine.size() > books.quarantineLimit) {
     Object* oldest = books.quarantine.front();
     books.quarantine.pop_front();
-    books.known.erase(oldest);
+    books.known.Erase(oldest);
     oldest->type->destroy(oldest);
   }
 }
@@ -43,14 +44,12 @@ void EvictBeyondLimit(Books& books) {
 void NoteCreated(Object* object, uint8_t flags) {
   object->flags = flags;
   Books& books = TheBooks();
-  books.known.insert(object);
+  books.known.Insert(object);
   if (!object->Is(kStaticObject)) ++books.live;
 }
 
 Object* FindKnown(const void* ref) {
-  const Books& books = TheBooks();
-  auto found = books.known.find(ref);
-  return found == books.known.end() ? nullptr : static_cast<Object*>(const_cast<void*>(*found));
+  return TheBooks().known.Contains(ref) ? static_cast<Object*>(const_cast<void*>(ref)) : nullptr;
 }
 
 void Bury(Object* object) {
