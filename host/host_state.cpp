@@ -18,10 +18,11 @@ double ActiveHostVersion() {
 
 bool BuiltStringsEndInZero() { return gActiveState != nullptr && gActiveState->config.builtStringsEndInZero; }
 
-std::shared_ptr<HostClass> FindHostClass(const char* name) {
-  if (gActiveState == nullptr || name == nullptr) return nullptr;
-  auto found = gActiveState->classes.find(name);
-  return found != gActiveState->classes.end() ? found->second : nullptr;
+const std::shared_ptr<HostClass>& FindHostClass(const char* name) {
+  static const std::shared_ptr<HostClass> none;
+  if (gActiveState == nullptr || name == nullptr) return none;
+  auto found = gActiveState->classes.find(std::string_view(name));
+  return found != gActiveState->classes.end() ? found->second : none;
 }
 
 }  // namespace kzr::host

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,10 +45,16 @@ struct SetterCall {
   int32_t integer = 0;              // the Integer setters' value
 };
 
+// Hashes class names for lookups by any text (std::string, string_view, C string) alike.
+struct ClassNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
 struct HostState {
   HostConfig config;
   std::map<std::string, void*> entries;
-  std::map<std::string, std::shared_ptr<HostClass>> classes;
+  std::unordered_map<std::string, std::shared_ptr<HostClass>, ClassNameHash, std::equal_to<>> classes;
   std::vector<std::shared_ptr<const RegisteredClass>> registeredClasses;
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
@@ -66,7 +73,7 @@ double ActiveHostVersion();
 bool BuiltStringsEndInZero();
 
 // The class of that name in the active host, or null.
-std::shared_ptr<HostClass> FindHostClass(const char* name);
+const std::shared_ptr<HostClass>& FindHostClass(const char* name);
 
 }  // namespace kzr::host
 
