@@ -27,10 +27,13 @@ struct EntryBooks {
   std::vector<EntryCall> log;
 };
 
-EntryBooks& Books() {
-  static auto* books = new EntryBooks();  // never freed: entries may be called from static destructors
-  return *books;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never freed: entries may be
+// called from static destructors.
+EntryBooks* gBooks = nullptr;
+
+[[gnu::noinline]] EntryBooks* NewEntryBooks() { return new EntryBooks(); }
+
+EntryBooks& Books() { return *(gBooks != nullptr ? gBooks : (gBooks = NewEntryBooks())); }
 
 EntryCounter& Counter(const char* name) {
   EntryBooks& books = Books();

@@ -32,10 +32,13 @@ struct ObjectBook {
   std::unordered_map<size_t, std::vector<void*>> reusable;  // block size -> blocks of destroyed objects
 };
 
-ObjectBook& Book() {
-  static auto* book = new ObjectBook();  // never freed: objects may die in static destructors
-  return *book;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never freed: objects may
+// die in static destructors.
+ObjectBook* gBook = nullptr;
+
+[[gnu::noinline]] ObjectBook* NewBook() { return new ObjectBook(); }
+
+ObjectBook& Book() { return *(gBook != nullptr ? gBook : (gBook = NewBook())); }
 
 ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));

@@ -27,10 +27,13 @@ struct StringBook {
   uint32_t nextSerial = 1;
 };
 
-StringBook& Strings() {
-  static auto* book = new StringBook();  // never freed: strings may be unlocked in static destructors
-  return *book;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never freed: strings may be
+// unlocked in static destructors.
+StringBook* gStrings = nullptr;
+
+[[gnu::noinline]] StringBook* NewStringBook() { return new StringBook(); }
+
+StringBook& Strings() { return *(gStrings != nullptr ? gStrings : (gStrings = NewStringBook())); }
 
 struct MisuseBook {
   size_t count = 0;

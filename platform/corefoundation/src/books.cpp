@@ -24,11 +24,13 @@ struct Books {
   std::vector<std::string> reports;
 };
 
-// Made on first use and never destroyed, so that objects released during exit still find it.
-Books& TheBooks() {
-  static Books* books = new Books;
-  return *books;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never destroyed, so that
+// objects released during exit still find it.
+Books* gBooks = nullptr;
+
+[[gnu::noinline]] Books* NewBooks() { return new Books; }
+
+Books& TheBooks() { return *(gBooks != nullptr ? gBooks : (gBooks = NewBooks())); }
 
 void EvictBeyondLimit(Books& books) {
   while (books.quarantine.size() > books.quarantineLimit) {

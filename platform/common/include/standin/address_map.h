@@ -58,7 +58,8 @@ class AddressMap {
   void Clear() {
     slots_.clear();
     count_ = 0;
-    shift_ = 64;
+    mask_ = 0;
+    shift_ = kKeyBits;
   }
 
   // Calls `visit(address, value)` for every address held, in no particular order.
@@ -76,14 +77,16 @@ class AddressMap {
   };
   static constexpr size_t kNowhere = SIZE_MAX;
   static constexpr size_t kFirstSlots = 64;
+  static constexpr unsigned kKeyBits = 8 * sizeof(uintptr_t);
+  // 2^bits / phi, odd: Fibonacci hashing spreads neighbouring addresses over the whole table.
+  static constexpr uintptr_t kSpread = sizeof(uintptr_t) == 4 ? uintptr_t{0x9E3779B9u}
+                                                              : static_cast<uintptr_t>(0x9E3779B97F4A7C15ull);
 
   static uintptr_t Key(const void* address) { return reinterpret_cast<uintptr_t>(address); }
-  // Fibonacci hashing: the top bits of the address times 2^64 / phi.
-  size_t Home(uintptr_t key) const {
-    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
-  }
-  size_t Next(size_t at) const { return (at + 1) & (slots_.size() - 1); }
-  size_t Distance(size_t from, size_t to) const { return (to - from) & (slots_.size() - 1); }
+  // The top bits of the address times kSpread.
+  size_t Home(uintptr_t key) const { return static_cast<size_t>((key * kSpread) >> shift_); }
+  size_t Next(size_t at) const { return (at + 1) & mask_; }
+  size_t Distance(size_t from, size_t to) const { return (to - from) & mask_; }
 
   size_t SlotOf(uintptr_t key) const {
     if (key == 0 || count_ == 0) return kNowhere;
@@ -96,7 +99,8 @@ class AddressMap {
   void Grow() {
     std::vector<Slot> old(slots_.empty() ? kFirstSlots : 2 * slots_.size());
     old.swap(slots_);
-    shift_ = 64;
+    mask_ = slots_.size() - 1;
+    shift_ = kKeyBits;
     for (size_t n = slots_.size(); n > 1; n /= 2) --shift_;
     for (const Slot& slot : old) {
       if (slot.key == 0) continue;
@@ -108,7 +112,8 @@ class AddressMap {
 
   std::vector<Slot> slots_;
   size_t count_ = 0;
-  unsigned shift_ = 64;  // 64 - log2(slots)
+  size_t mask_ = 0;             // slots - 1
+  unsigned shift_ = kKeyBits;   // kKeyBits - log2(slots)
 };
 
 using AddressSet = AddressMap<>;
