@@ -17,7 +17,7 @@ class Quarantine {
   explicit Quarantine(void (*release)(Record*)) : release_(release) {}
 
   void Add(Record* record) {
-    if (limit_ == 0) {
+    if (!Keeps()) {
       release_(record);
       return;
     }
@@ -26,6 +26,8 @@ class Quarantine {
     ReleaseBeyondLimit();
   }
   bool Holds(const void* record) const { return held_.Contains(record); }
+  // Whether Add keeps a record at all (a limit of 0 releases each at once).
+  bool Keeps() const { return limit_ > 0; }
   // Lowering the limit releases the oldest at once.
   void SetLimit(size_t limit) {
     limit_ = limit;

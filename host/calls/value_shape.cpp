@@ -5,7 +5,7 @@ namespace kzr::host {
 namespace {
 
 struct NamedShape {
-  const char* type;
+  std::string_view type;
   ValueShape shape;
 };
 

@@ -66,7 +66,7 @@ void Retire(ObjectHeader* header) {
     book.reusable[kObjectHeaderSize + header->tailSize].push_back(header);
     return;
   }
-  std::memset(header + 1, 0xDD, header->tailSize);
+  if (book.quarantine.Keeps()) std::memset(header + 1, 0xDD, header->tailSize);
   book.quarantine.Add(header);
 }
 

@@ -12,6 +12,7 @@
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
 #include "strings/host_string.h"
+#include "strings/string_text.h"
 #include "values/variant.h"
 
 namespace kzr::host {
@@ -54,13 +55,21 @@ std::string Bits(char tag, const T& value) {
   return identity;
 }
 
+// The identity of a String Variant's text: its encoding and its bytes as stored.
+std::string StringIdentity(const HostString* string) {
+  std::string identity = Bits('s', StringEncoding(string));
+  StringText text;
+  if (IsLiveString(string) && ReadStringText(string, &text)) identity.append(text.bytes, static_cast<size_t>(text.length));
+  return identity;
+}
+
 // A text equal for keys the Dictionary takes as the same.
 std::string KeyIdentity(HostObject* key) {
   if (key == nullptr) return "n";
   if (!IsVariant(key)) return Bits('o', key);
+  if (const HostString* string = VariantString(key)) return StringIdentity(string);
   Value value = VariantValueOf(key);
   switch (value.kind()) {
-    case Value::Kind::kString: return Bits('s', StringEncoding(value.string().get())) + value.text();
     case Value::Kind::kInteger: return Bits('i', value.integer());
     case Value::Kind::kInt64: return Bits('l', value.int64());
     case Value::Kind::kDouble: return Bits('d', value.real());
