@@ -45,16 +45,10 @@ struct SetterCall {
   int32_t integer = 0;              // the Integer setters' value
 };
 
-// Hashes class names for lookups by any text (std::string, string_view, C string) alike.
-struct ClassNameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
-
 struct HostState {
   HostConfig config;
   std::map<std::string, void*> entries;
-  std::unordered_map<std::string, std::shared_ptr<HostClass>, ClassNameHash, std::equal_to<>> classes;
+  std::unordered_map<std::string, std::shared_ptr<HostClass>, TextHash, std::equal_to<>> classes;
   std::vector<std::shared_ptr<const RegisteredClass>> registeredClasses;
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;

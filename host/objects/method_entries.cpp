@@ -29,9 +29,11 @@ void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
   if (!CheckLiveObject(object, "REALLoadObjectMethod") || declaration == nullptr) return nullptr;
   ++state->methodLookups[ObjectSerial(object)];
   HostClass& hostClass = *ClassOf(object);
-  const auto [answer, isNew] = hostClass.methodsByDeclaration.try_emplace(declaration, nullptr);
-  if (isNew) answer->second = FindMethod(hostClass, declaration);
-  return answer->second;
+  const auto known = hostClass.methodsByDeclaration.find(std::string_view(declaration));
+  if (known != hostClass.methodsByDeclaration.end()) return known->second;
+  void* found = FindMethod(hostClass, declaration);
+  hostClass.methodsByDeclaration.emplace(declaration, found);
+  return found;
 }
 
 }  // namespace
