@@ -1,11 +1,15 @@
-// The stand-ins' books of addresses: what is held is found with its value, null and repeats are
-// refused, and removing any address leaves every other one findable, through growth and long
-// runs of neighbouring slots, checked against the standard library's map.
+// The stand-ins' tables: the books of addresses (what is held is found with its value, null and
+// repeats are refused, and removing any address leaves every other one findable, through growth
+// and long runs of neighbouring slots, checked against the standard library's map) and the index
+// of a dictionary's positions by hash (keys that share a hash told apart, through growth).
 #include <standin/address_map.h>
+#include <standin/position_index.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "support/balanced_books.h"
 
@@ -79,6 +83,30 @@ TEST_F(AddressMapTest, ASetEmptiedAndClearedHoldsNothing) {
   EXPECT_EQ(set.size(), 0u);
   EXPECT_FALSE(set.Contains(Address(32)));
   EXPECT_TRUE(set.Insert(Address(32)));
+}
+
+class PositionIndexTest : public BalancedBooksTest {};
+
+// Keys whose hashes collide in every bit but the top one or all of them still find their own
+// positions, and a key never filed is not found.
+TEST_F(PositionIndexTest, FindsEachPositionByItsKeyAmongEqualHashes) {
+  std::vector<std::string> keys;
+  standin::PositionIndex index;
+  const auto hashOf = [](const std::string& key) -> size_t { return key.size() % 3 == 0 ? 7 : key.size(); };
+  for (size_t n = 1; n <= 300; ++n) {
+    keys.push_back(std::string(n, 'k'));
+    index.Add(hashOf(keys.back()), keys.size() - 1);
+  }
+  for (size_t position = 0; position < keys.size(); ++position) {
+    const std::string& key = keys[position];
+    EXPECT_EQ(index.Find(hashOf(key), [&](size_t at) { return keys[at] == key; }), position) << key.size();
+  }
+  const std::string stranger(301, 'k');
+  EXPECT_EQ(index.Find(hashOf(stranger), [&](size_t at) { return keys[at] == stranger; }),
+            standin::PositionIndex::kAbsent);
+  index.Clear();
+  EXPECT_EQ(index.Find(hashOf(keys[0]), [&](size_t at) { return keys[at] == keys[0]; }),
+            standin::PositionIndex::kAbsent);
 }
 
 }  // namespace
