@@ -14,6 +14,7 @@
 
 #include "api/host.h"
 #include "objects/object_books.h"
+#include "strings/host_string.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void BM_PropertiesOfAFlatDictionary(benchmark::State& state) {
   // Freed objects leave the stand-ins' books at once, as in a real host and Core Foundation, so
   // that the quarantines that catch late releases in tests do not weigh on the figures.
   kzr::host::SetObjectQuarantineLimit(0);
+  kzr::host::SetStringQuarantineLimit(0);
   kzr::cf::SetQuarantineLimit(0);
   const int pairs = static_cast<int>(state.range(0));
   HoldFlatDictionary(pairs);
