@@ -1,6 +1,7 @@
 // Loading generated registries of 1,000 and 100,000 entries: from an explorer's save on disk
-// (read, check, install) and from the synthetic generator in memory (install only). The
-// "per_entry" counter is the time per entry, to compare across sizes.
+// (read, check, install), reading the save and the same registry's `ioreg -l` text (IOService),
+// and from the synthetic generator in memory (install only). The
+// "per_entry" counter is the time per entry, to compare across sizes and forms.
 #include <snapshot/registry_installer.h>
 #include <snapshot/snapshot_loader.h>
 #include <snapshot/snapshot_writer.h>
@@ -17,16 +18,22 @@ namespace {
 
 using namespace kzr::snapshot;
 
-// A save of `entries` generated entries in the temporary folder, written once per size.
-const std::string& SaveOfSize(uint32_t entries) {
-  static std::map<uint32_t, std::string> paths;
-  auto [slot, added] = paths.try_emplace(entries);
-  if (added) {
-    slot->second = (std::filesystem::temp_directory_path() / ("kzr-bench-" + std::to_string(entries) + ".ioreg")).string();
-    WriteSnapshotFile(slot->second, IoregSaveBytes(MakeSyntheticRegistry({entries, 8, 0, 0})));
-  }
+enum class Form { kSave, kText };
+
+// A file of `entries` generated entries in `form` in the temporary folder, written once per
+// size and form.
+const std::string& FileOfSize(uint32_t entries, Form form) {
+  static std::map<std::pair<uint32_t, Form>, std::string> paths;
+  auto [slot, added] = paths.try_emplace({entries, form});
+  if (!added) return slot->second;
+  const bool save = form == Form::kSave;
+  slot->second = (std::filesystem::temp_directory_path() / ("kzr-bench-" + std::to_string(entries) + (save ? ".ioreg" : ".txt"))).string();
+  const RegistryModel model = MakeSyntheticRegistry({entries, 8, 0, 0});
+  WriteSnapshotFile(slot->second, save ? IoregSaveBytes(model) : IoregTextBytes(model, "IOService").value_or(""));
   return slot->second;
 }
+
+const std::string& SaveOfSize(uint32_t entries) { return FileOfSize(entries, Form::kSave); }
 
 void PerEntry(benchmark::State& state) {
   state.counters["per_entry"] =
@@ -42,8 +49,9 @@ void LoadSave(benchmark::State& state) {
   PerEntry(state);
 }
 
-void ReadSave(benchmark::State& state) {
-  const std::vector<SnapshotSource> sources = {{SaveOfSize(static_cast<uint32_t>(state.range(0))), ""}};
+// Reads and checks the file of `form`, without installing it.
+void ReadFile(benchmark::State& state, Form form) {
+  const std::vector<SnapshotSource> sources = {{FileOfSize(static_cast<uint32_t>(state.range(0)), form), ""}};
   for (auto _ : state) {
     RegistryModel model;
     if (const auto error = ReadSnapshots(sources, model)) state.SkipWithError(error->c_str());
@@ -51,6 +59,9 @@ void ReadSave(benchmark::State& state) {
   }
   PerEntry(state);
 }
+
+void ReadSave(benchmark::State& state) { ReadFile(state, Form::kSave); }
+void ReadText(benchmark::State& state) { ReadFile(state, Form::kText); }
 
 void InstallSynthetic(benchmark::State& state) {
   for (auto _ : state) {
@@ -66,6 +77,7 @@ void InstallSynthetic(benchmark::State& state) {
 
 BENCHMARK(LoadSave)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSave)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadText)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(InstallSynthetic)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,10 @@
-// snapshot_fuzz: each input is the content of one snapshot file (an explorer's save, or
-// `ioreg -a` output in XML or binary), read through the snapshot loader from a file in memory,
-// twice: alone (as the "IOService" plane, for `ioreg -a` output), then joined with itself shown
-// as the "IODeviceTree" plane. Each load must succeed or end with one message
-// "<file>: <what is wrong>" that leaves the registry empty; a loaded registry must be walkable
-// through the I/O Kit calls; emptying it again must bring every book back where it stood.
+// snapshot_fuzz: each input is the content of one snapshot file (an explorer's save, `ioreg -a`
+// output in XML or binary, or `ioreg -l` text), read through the snapshot loader from a file in
+// memory, twice: alone (as the "IOService" plane, for one-plane forms), then joined with itself
+// shown as the "IODeviceTree" plane. Each load must succeed (each warning one line
+// "<file>: line N: <what>") or end with one message "<file>: <what is wrong>" that leaves the
+// registry empty; a loaded registry must be walkable through the I/O Kit calls; emptying it
+// again must bring every book back where it stood.
 #include <IOKitStandIn.h>
 #include <snapshot/snapshot_loader.h>
 
@@ -38,14 +39,25 @@ void JudgeRefusal(const std::string& error, const std::string& trace) {
   }
 }
 
+void JudgeWarnings(const std::vector<std::string>& warnings, const std::string& trace) {
+  const std::string prefix = File().path() + ": line ";
+  for (const std::string& warning : warnings) {
+    if (warning.compare(0, prefix.size(), prefix) != 0 || warning.find('\n') != std::string::npos) {
+      kzr::fuzz::FailInput("a warning is one line \"<file>: line N: <what>\", not \"" + warning + "\"", trace);
+    }
+  }
+}
+
 // Loads `sources` into an empty registry, judges the outcome, and empties the registry again.
 void JudgeLoad(const std::vector<SnapshotSource>& sources, const std::string& trace) {
   kzr::iokit::ResetRegistry();
   kzr::fuzz::ClearMisuseReports();
   const kzr::fuzz::BookCounts start = kzr::fuzz::CurrentBookCounts();
-  if (const std::optional<std::string> error = kzr::snapshot::LoadSnapshots(sources)) {
+  std::vector<std::string> warnings;
+  if (const std::optional<std::string> error = kzr::snapshot::LoadSnapshots(sources, &warnings)) {
     JudgeRefusal(*error, trace);
   } else {
+    JudgeWarnings(warnings, trace);
     kzr::fuzz::WalkInstalledRegistry(trace);
   }
   kzr::iokit::ResetRegistry();

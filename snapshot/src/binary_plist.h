@@ -15,12 +15,14 @@ using ObjectRef = uint64_t;
 
 enum class BinaryType : uint8_t { Null, Boolean, Integer, Real, Date, Data, AsciiText, Utf16Text, Utf8Text, Uid, Array, Set, Dictionary };
 
-// One decoded object header: its type, its element or byte count and where its payload starts.
+// One decoded object header: its type, its element or byte count and where its payload starts
+// and ends.
 struct BinaryObject {
   BinaryType type = BinaryType::Null;
   uint64_t count = 0;        // bytes (data, text in code units), elements, members; payload size for scalars
   size_t payload = 0;        // offset of the payload in the file
   bool boolean = false;
+  size_t end = 0;            // offset of the first byte after the object
 };
 
 class BinaryPlist {
@@ -28,7 +30,9 @@ class BinaryPlist {
   // True when `bytes` starts like a binary property list.
   static bool Recognises(std::string_view bytes);
 
-  // Checks the header, trailer and offset table; the bytes must outlive the view.
+  // Checks the header, the trailer (offsets and references of 1 to 8 bytes), the offset table
+  // (every offset in the object area) and that no two objects share a byte; the bytes must
+  // outlive the view.
   explicit BinaryPlist(std::string_view bytes);
 
   uint64_t ObjectCount() const { return objectCount_; }
@@ -39,8 +43,12 @@ class BinaryPlist {
   // value of member i - count.
   ObjectRef Element(const BinaryObject& container, uint64_t i) const;
 
+  // Integers of 1, 2 and 4 bytes are unsigned, of 8 bytes signed; one of 16 bytes must hold an
+  // unsigned or signed 64-bit value (raises otherwise). Unsigned values above INT64_MAX keep
+  // their bit pattern.
   int64_t IntegerValue(const BinaryObject& object) const;
   double RealValue(const BinaryObject& object) const;  // reals and dates
+  // 1 to 16 bytes; raises beyond 32 bits (an archive's UIDs are 32-bit indexes).
   uint64_t UidValue(const BinaryObject& object) const;
   std::string_view DataValue(const BinaryObject& object) const;
   // Text objects as valid UTF-8 (UTF-16 decoded; unpaired surrogates and invalid bytes as U+FFFD).
@@ -51,7 +59,16 @@ class BinaryPlist {
 
  private:
   uint64_t ReadUnsigned(size_t offset, unsigned width) const;
+  // A big-endian unsigned value of `width` bytes (up to 16), refused unless it fits in 64 bits.
+  uint64_t ReadUnsigned64(size_t offset, unsigned width, const char* what) const;
+  uint64_t TableEntry(ObjectRef ref) const;
   size_t ObjectOffset(ObjectRef ref) const;
+  BinaryObject ObjectAt(size_t offset) const;
+  size_t EndOfObjectAt(size_t offset) const;
+  void CheckApart(size_t first, size_t next) const;
+  bool InObjectArea(uint64_t offset) const;
+  bool CheckApartInTableOrder() const;
+  void CheckObjectsApart() const;
   uint64_t ReadCount(uint8_t low, size_t& cursor) const;
   void CheckPayload(size_t start, uint64_t bytes) const;
 

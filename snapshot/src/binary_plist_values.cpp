@@ -1,7 +1,10 @@
-// The neutral property tree of a value in a binary property list.
+// The neutral property tree of a value in a binary property list. Sets become arrays and UIDs
+// the dictionary {"CF$UID" = n} that stands for them in XML property lists.
 #include "plist_values.h"
 
 #include "snapshot_error.h"
+
+#include <vector>
 
 namespace kzr::snapshot {
 
@@ -9,12 +12,33 @@ namespace {
 
 class BinaryValueBuilder {
  public:
-  explicit BinaryValueBuilder(const BinaryPlist& plist) : plist_(plist), budget_(32 * plist.ObjectCount() + 1024) {}
+  explicit BinaryValueBuilder(const BinaryPlist& plist)
+      : plist_(plist), budget_(32 * plist.ObjectCount() + 1024), open_(static_cast<size_t>(plist.ObjectCount())) {}
 
   PropertyValue Build(ObjectRef ref, unsigned depth) {
     if (depth > kMaxValueDepth) throw SnapshotError("values nested more than " + std::to_string(kMaxValueDepth) + " deep");
     if (budget_-- == 0) throw SnapshotError("shared objects expand to too many values");
     const BinaryObject object = plist_.Object(ref);
+    switch (object.type) {
+      case BinaryType::Array:
+      case BinaryType::Set:
+      case BinaryType::Dictionary: return Container(ref, object, depth);
+      default: return Scalar(object);
+    }
+  }
+
+ private:
+  // An array, set or dictionary, refused when it contains itself.
+  PropertyValue Container(ObjectRef ref, const BinaryObject& object, unsigned depth) {
+    if (open_[static_cast<size_t>(ref)]) throw SnapshotError("object " + std::to_string(ref) + " contains itself");
+    open_[static_cast<size_t>(ref)] = true;
+    PropertyValue value = object.type == BinaryType::Dictionary ? PropertyValue(DictionaryOf(object, depth))
+                                                                : PropertyValue(ArrayOf(object, depth));
+    open_[static_cast<size_t>(ref)] = false;
+    return value;
+  }
+
+  PropertyValue Scalar(const BinaryObject& object) const {
     switch (object.type) {
       case BinaryType::Boolean: return PropertyValue(object.boolean);
       case BinaryType::Integer: return PropertyValue(plist_.IntegerValue(object));
@@ -24,13 +48,12 @@ class BinaryValueBuilder {
       case BinaryType::AsciiText:
       case BinaryType::Utf16Text:
       case BinaryType::Utf8Text: return PropertyValue(plist_.TextValue(object));
-      case BinaryType::Array: return PropertyValue(ArrayOf(object, depth));
-      case BinaryType::Dictionary: return PropertyValue(DictionaryOf(object, depth));
-      default: throw SnapshotError("unsupported value type in a property list (null, UID or set)");
+      case BinaryType::Uid:
+        return PropertyValue(PropertyDictionary{{"CF$UID", PropertyValue(static_cast<int64_t>(plist_.UidValue(object)))}});
+      default: throw SnapshotError("unsupported value type in a property list (null)");
     }
   }
 
- private:
   PropertyData DataOf(const BinaryObject& object) const {
     const std::string_view bytes = plist_.DataValue(object);
     return PropertyData{std::vector<uint8_t>(bytes.begin(), bytes.end())};
@@ -56,6 +79,7 @@ class BinaryValueBuilder {
 
   const BinaryPlist& plist_;
   uint64_t budget_;
+  std::vector<bool> open_;  // the containers being built, from the top down to the current one
 };
 
 }  // namespace

@@ -15,7 +15,15 @@ void AppendBigEndian(std::string& out, uint64_t value, unsigned width) {
 
 unsigned WidthOf(uint64_t value) { return value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFFull ? 4 : 8; }
 
-unsigned Log2Width(unsigned width) { return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3; }
+// The width asked for (1 to 8 bytes) where it holds `value`, else the smallest of 1, 2, 4 and 8
+// that does.
+unsigned WidthAtLeast(uint64_t value, unsigned asked) {
+  unsigned least = 1;
+  while (least < 8 && value >> (8 * least) != 0) ++least;
+  return asked >= least && asked <= 8 ? asked : WidthOf(value);
+}
+
+unsigned Log2Width(unsigned width) { return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : width == 8 ? 3 : 4; }
 
 // A marker with its count: in the low nibble below 15, else as a following integer object.
 std::string MarkerWithCount(uint8_t type, uint64_t count) {
@@ -62,14 +70,25 @@ BinaryPlistWriter::Ref BinaryPlistWriter::Text(std::string_view utf8) {
   return Scalar(MarkerWithCount(0x60, utf16.size() / 2).append(utf16));
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::Integer(int64_t value) {
-  const unsigned width = value < 0 ? 8 : WidthOf(static_cast<uint64_t>(value));
+BinaryPlistWriter::Ref BinaryPlistWriter::Integer(int64_t value, unsigned width) {
+  const unsigned least = value < 0 ? 8 : WidthOf(static_cast<uint64_t>(value));
+  if (width != 1 && width != 2 && width != 4 && width != 8 && width != 16) width = 0;
+  width = width > least ? width : least;
   std::string out(1, static_cast<char>(0x10 | Log2Width(width)));
-  AppendBigEndian(out, static_cast<uint64_t>(value), width);
+  if (width == 16) AppendBigEndian(out, 0, 8);
+  AppendBigEndian(out, static_cast<uint64_t>(value), width == 16 ? 8 : width);
   return Scalar(std::move(out));
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::Real(double value) { return Scalar(EncodeDouble(0x23, value)); }
+BinaryPlistWriter::Ref BinaryPlistWriter::Real(double value, unsigned width) {
+  if (width != 4) return Scalar(EncodeDouble(0x23, value));
+  const float narrow = static_cast<float>(value);
+  uint32_t bits;
+  std::memcpy(&bits, &narrow, sizeof bits);
+  std::string out(1, '\x22');
+  AppendBigEndian(out, bits, 4);
+  return Scalar(std::move(out));
+}
 BinaryPlistWriter::Ref BinaryPlistWriter::Date(double secondsSince2001) { return Scalar(EncodeDouble(0x33, secondsSince2001)); }
 BinaryPlistWriter::Ref BinaryPlistWriter::Boolean(bool value) { return Scalar(std::string(1, value ? '\x09' : '\x08')); }
 
@@ -83,6 +102,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::Uid(uint64_t value) {
 BinaryPlistWriter::Ref BinaryPlistWriter::Data(std::string_view bytes) { return Scalar(MarkerWithCount(0x40, bytes.size()).append(bytes)); }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::Array(const std::vector<Ref>& elements) { return Container(0xA0, elements); }
+BinaryPlistWriter::Ref BinaryPlistWriter::Set(const std::vector<Ref>& elements) { return Container(0xC0, elements); }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::Dictionary(const std::vector<std::pair<Ref, Ref>>& members) {
   std::vector<Ref> refs;
@@ -112,8 +132,8 @@ BinaryPlistWriter::Ref BinaryPlistWriter::Value(const PropertyValue& value) {
   return Dictionary(members);
 }
 
-std::string BinaryPlistWriter::Finish(Ref top) const {
-  const unsigned refWidth = WidthOf(slots_.size());
+std::string BinaryPlistWriter::Finish(Ref top, PlistWidths widths) const {
+  const unsigned refWidth = WidthAtLeast(slots_.size(), widths.references);
   std::string out = "bplist00";
   std::vector<uint64_t> offsets;
   offsets.reserve(slots_.size());
@@ -127,7 +147,7 @@ std::string BinaryPlistWriter::Finish(Ref top) const {
     for (uint32_t i = 0; i < slot.length; ++i) AppendBigEndian(out, refs_[slot.start + i], refWidth);
   }
   const uint64_t tableOffset = out.size();
-  const unsigned offsetWidth = WidthOf(tableOffset);
+  const unsigned offsetWidth = WidthAtLeast(tableOffset, widths.offsets);
   for (uint64_t offset : offsets) AppendBigEndian(out, offset, offsetWidth);
   out.append(6, '\0');
   out += static_cast<char>(offsetWidth);

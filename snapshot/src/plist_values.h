@@ -13,9 +13,10 @@ namespace kzr::snapshot {
 // Values nested deeper than this are refused (a property list that contains itself, too).
 inline constexpr unsigned kMaxValueDepth = 512;
 
-// The value of object `ref` of a binary property list. Refuses UIDs, null, sets, non-text
-// dictionary keys, nesting beyond kMaxValueDepth and lists whose shared objects would expand
-// to more than 32 values per stored object. Raises SnapshotError.
+// The value of object `ref` of a binary property list: sets as arrays, a UID as the dictionary
+// {"CF$UID" = n}. Refuses null, non-text dictionary keys, a container that contains itself,
+// nesting beyond kMaxValueDepth and lists whose shared objects would expand to more than 32
+// values per stored object. Raises SnapshotError.
 PropertyValue BinaryPlistValue(const BinaryPlist& plist, ObjectRef ref);
 
 // The top value of a whole property list, binary or XML. Raises SnapshotError, "not a property

@@ -71,9 +71,9 @@ void InstallRegistry(RegistryModel& model) {
   }
 }
 
-std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources) {
+std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings) {
   RegistryModel model;
-  if (auto error = ReadSnapshots(sources, model)) return error;
+  if (auto error = ReadSnapshots(sources, model, warnings)) return error;
   InstallRegistry(model);
   return std::nullopt;
 }

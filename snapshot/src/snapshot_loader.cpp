@@ -1,5 +1,5 @@
-// Loading snapshot files: telling the two forms apart, reading each file into a model of its
-// own, checking each and joining them.
+// Loading snapshot files: telling the forms apart by their content, reading each file into a
+// model of its own, checking each and joining them.
 #include <snapshot/snapshot_loader.h>
 
 #include "binary_plist.h"
@@ -10,7 +10,9 @@
 #include "snapshot_error.h"
 #include "snapshot_file.h"
 #include "snapshot_readers.h"
+#include "text_lines.h"
 
+#include <algorithm>
 #include <new>
 
 namespace kzr::snapshot {
@@ -28,21 +30,27 @@ bool IsPlaneName(const std::string& text) {
   return true;
 }
 
-RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& source) {
+RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& source, std::vector<std::string>& warnings) {
+  const std::string plane = source.plane.empty() ? kDefaultPlane : source.plane;
   if (BinaryPlist::Recognises(bytes)) {
     const BinaryPlist plist(bytes);
     if (KeyedArchive::Recognises(plist)) {
       if (!source.plane.empty()) throw SnapshotError("an explorer's save holds every plane; it takes no plane name");
       return ReadIoregSave(KeyedArchive(plist));
     }
+  } else if (LooksLikeIoregText(bytes)) {
+    return ReadIoregText(bytes, plane, warnings);
+  } else if (bytes.find("<plist") == std::string::npos) {
+    throw SnapshotError("line " + std::to_string(std::max<size_t>(1, FirstNonBlankLine(bytes).number)) +
+                        ": not a registry snapshot (neither a property list nor ioreg text)");
   }
   PropertyValue document = ParsePropertyList(bytes);
-  return ReadIoregPlist(document, source.plane.empty() ? kDefaultPlane : source.plane);
+  return ReadIoregPlist(document, plane);
 }
 
 // Reads one file into a model of its own; the file's bytes are freed before it returns.
-RegistryModel ReadModelOfFile(const SnapshotSource& source) {
-  RegistryModel part = ReadModelOfBytes(ReadSnapshotFile(source.path), source);
+RegistryModel ReadModelOfFile(const SnapshotSource& source, std::vector<std::string>& warnings) {
+  RegistryModel part = ReadModelOfBytes(ReadSnapshotFile(source.path), source, warnings);
   CheckUniqueIds(part);
   CheckAcyclic(part);
   return part;
@@ -58,14 +66,19 @@ SnapshotSource ParseSnapshotArgument(const std::string& argument) {
   return SnapshotSource{argument, ""};
 }
 
-std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model) {
+std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model,
+                                         std::vector<std::string>* warnings) {
   model = RegistryModel();
   if (sources.empty()) return std::string("no snapshot file given");
   const SnapshotSource* current = nullptr;
   try {
     for (const SnapshotSource& source : sources) {
       current = &source;
-      JoinModel(model, ReadModelOfFile(source));
+      std::vector<std::string> fileWarnings;
+      JoinModel(model, ReadModelOfFile(source, fileWarnings));
+      for (const std::string& warning : fileWarnings) {
+        if (warnings) warnings->push_back(source.path + ": " + warning);
+      }
     }
     AssignMissingIds(model);
     return std::nullopt;

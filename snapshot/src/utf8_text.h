@@ -15,6 +15,8 @@ std::string Utf8ToUtf16BigEndian(std::string_view text);
 // byte above 0x7F in an ASCII string among them) become U+FFFD.
 std::string ValidUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
+// Appends the UTF-8 form of `code` (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t code);
 
 }  // namespace kzr::snapshot
 

@@ -4,12 +4,14 @@
 #include "plist_values.h"
 
 #include "snapshot_error.h"
-#include "utf8_text.h"
+
+#include <snapshot/libplist_value.h>
+#include <snapshot/property_list.h>
 
 #include <plist/plist.h>
 
-#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace kzr::snapshot {
 
@@ -41,72 +43,6 @@ void CheckXmlShape(std::string_view xml) {
   }
 }
 
-PropertyValue NodeValue(plist_t node);
-
-PropertyDictionary DictionaryOf(plist_t node) {
-  PropertyDictionary dictionary;
-  dictionary.reserve(plist_dict_get_size(node));
-  plist_dict_iter iterator = nullptr;
-  plist_dict_new_iter(node, &iterator);
-  std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
-  for (;;) {
-    char* key = nullptr;
-    plist_t value = nullptr;
-    plist_dict_next_item(node, iterator, &key, &value);
-    std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
-    if (!value) break;
-    dictionary.emplace_back(ValidUtf8(key ? key : ""), NodeValue(value));
-  }
-  return dictionary;
-}
-
-PropertyArray ArrayOf(plist_t node) {
-  PropertyArray array;
-  const uint32_t size = plist_array_get_size(node);
-  array.reserve(size);
-  for (uint32_t i = 0; i < size; ++i) array.push_back(NodeValue(plist_array_get_item(node, i)));
-  return array;
-}
-
-PropertyValue ScalarOf(plist_t node) {
-  uint64_t length = 0;
-  switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: return PropertyValue(plist_bool_val_is_true(node) != 0);
-    case PLIST_UINT: {
-      uint64_t value = 0;
-      plist_get_uint_val(node, &value);
-      return PropertyValue(static_cast<int64_t>(value));
-    }
-    case PLIST_REAL: {
-      double value = 0;
-      plist_get_real_val(node, &value);
-      return PropertyValue(value);
-    }
-    case PLIST_STRING: {
-      const char* text = plist_get_string_ptr(node, &length);
-      return PropertyValue(ValidUtf8(std::string_view(text ? text : "", static_cast<size_t>(length))));
-    }
-    case PLIST_DATA: {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(plist_get_data_ptr(node, &length));
-      return PropertyValue(PropertyData{std::vector<uint8_t>(bytes, bytes + (bytes ? length : 0))});
-    }
-    case PLIST_DATE: {
-      int32_t seconds = 0, microseconds = 0;
-      plist_get_date_val(node, &seconds, &microseconds);
-      return PropertyValue(PropertyDate{seconds + microseconds / 1e6});
-    }
-    default: throw SnapshotError("unsupported value type in a property list");
-  }
-}
-
-PropertyValue NodeValue(plist_t node) {
-  switch (plist_get_node_type(node)) {
-    case PLIST_DICT: return PropertyValue(DictionaryOf(node));
-    case PLIST_ARRAY: return PropertyValue(ArrayOf(node));
-    default: return ScalarOf(node);
-  }
-}
-
 }  // namespace
 
 PropertyValue ParsePropertyList(std::string_view bytes) {
@@ -120,7 +56,18 @@ PropertyValue ParsePropertyList(std::string_view bytes) {
   plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) throw SnapshotError("not a property list (malformed XML)");
   const PlistTree tree(root);
-  return NodeValue(root);
+  return LibplistValue(root);
+}
+
+std::optional<std::string> ReadPropertyList(std::string_view bytes, PropertyValue& value) {
+  try {
+    value = ParsePropertyList(bytes);
+    return std::nullopt;
+  } catch (const SnapshotError& error) {
+    return std::string(error.what());
+  } catch (const std::bad_alloc&) {
+    return std::string("out of memory while reading the property list");
+  }
 }
 
 }  // namespace kzr::snapshot

@@ -62,7 +62,7 @@ std::vector<std::string> RegistryDumpFiles() {
   const std::filesystem::path folder = std::filesystem::path(KZR_SHARED_DIR) / "registry-dumps";
   std::vector<std::string> files;
   if (!std::filesystem::is_directory(folder)) return files;
-  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
     if (item.is_regular_file() && item.path().filename() != "README.md") files.push_back(item.path().string());
   }
   std::sort(files.begin(), files.end());

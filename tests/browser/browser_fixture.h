@@ -50,8 +50,8 @@ struct CaseName {
 
 // The sample registry that the project ships.
 std::string SampleSnapshotPath();
-// The files of the shared registry dumps folder (every file but its README); empty when the
-// folder is absent.
+// The files of the shared registry dumps folder and its subfolders (every file but a README);
+// empty when the folder is absent.
 std::vector<std::string> RegistryDumpFiles();
 
 }  // namespace kzr::browser_test

@@ -80,7 +80,7 @@ class BadSnapshotTest : public SnapshotTest, public testing::WithParamInterface<
 };
 
 const BadCase kCases[] = {
-    {"NotAPlist", [](BadSnapshotTest& t) { return t.One("this is no property list\n"); }, "not a property list"},
+    {"NotASnapshot", [](BadSnapshotTest& t) { return t.One("\nthis is no property list\n"); }, "line 2: not a registry snapshot"},
     {"Empty", [](BadSnapshotTest& t) { return t.One(""); }, "the file is empty"},
     {"TruncatedSave",
      [](BadSnapshotTest& t) {

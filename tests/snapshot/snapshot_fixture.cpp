@@ -123,6 +123,21 @@ std::vector<WalkedEntry> WalkModel(const snapshot::RegistryModel& model, const s
   return std::move(walk.out);
 }
 
+std::vector<snapshot::EntryIndex> EntriesInWalk(const snapshot::RegistryModel& model, const std::string& plane) {
+  std::vector<snapshot::EntryIndex> entries;
+  const auto found = std::find(model.planes.begin(), model.planes.end(), plane);
+  if (model.entries.empty() || found == model.planes.end()) return entries;
+  const auto index = static_cast<snapshot::PlaneIndex>(found - model.planes.begin());
+  std::vector<snapshot::EntryIndex> pending = {model.root};
+  while (!pending.empty()) {
+    entries.push_back(pending.back());
+    pending.pop_back();
+    const snapshot::PlanePlace* place = model.FindPlace(entries.back(), index);
+    if (place) pending.insert(pending.end(), place->children.rbegin(), place->children.rend());
+  }
+  return entries;
+}
+
 size_t CountEntriesInPlane(const std::string& plane) {
   std::set<uint64_t> seen;
   std::function<void(io_registry_entry_t)> visit = [&](io_registry_entry_t entry) {

@@ -44,6 +44,9 @@ std::vector<size_t> PropertyCounts(const std::string& className);
 // The plane as `model` describes it, with paths in the I/O Kit form "Plane:/name@location/..."
 // (platform/iokit_path_form.h): the root's first child in the plane is "Plane:/" and adds no component.
 std::vector<WalkedEntry> WalkModel(const snapshot::RegistryModel& model, const std::string& plane);
+// The entries of `plane` in the order of WalkModel (depth first from the root, children in
+// order; an entry with several parents once under each).
+std::vector<snapshot::EntryIndex> EntriesInWalk(const snapshot::RegistryModel& model, const std::string& plane);
 
 class SnapshotTest : public BalancedBooksTest {
  protected:

@@ -24,12 +24,13 @@ const CommandEntry kCommands[] = {
     {Command::kTree, RunTree}, {Command::kShow, RunShow}, {Command::kChild, RunChild}, {Command::kMatch, RunMatch},
 };
 
-// Loads the options' snapshots (the bundled sample when none is named); the loader's message on failure.
-std::optional<std::string> LoadRegistry(const BrowserOptions& options) {
+// Loads the options' snapshots (the bundled sample when none is named); the loader's message on
+// failure. A snapshot that loads in part (cut off, clipped) adds its warnings.
+std::optional<std::string> LoadRegistry(const BrowserOptions& options, std::vector<std::string>& warnings) {
   std::vector<snapshot::SnapshotSource> sources;
   for (const std::string& argument : options.snapshots) sources.push_back(snapshot::ParseSnapshotArgument(argument));
   if (sources.empty()) sources.push_back({KZR_SAMPLE_SNAPSHOT, ""});
-  return snapshot::LoadSnapshots(sources);
+  return snapshot::LoadSnapshots(sources, &warnings);
 }
 
 int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& err) {
@@ -63,10 +64,12 @@ int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std
     return kExitSuccess;
   }
   if (options.command != Command::kRegistered) {
-    if (const std::optional<std::string> error = LoadRegistry(options)) {
+    std::vector<std::string> warnings;
+    if (const std::optional<std::string> error = LoadRegistry(options, warnings)) {
       err << "kzr-ioreg: " << *error << "\n";
       return kExitBadInput;
     }
+    for (const std::string& warning : warnings) err << "kzr-ioreg: warning: " << warning << "\n";
   }
   try {
     return RunWithHost(options, out, err);

@@ -1,6 +1,6 @@
 // Loading registry snapshots into the I/O Kit stand-in.
 //
-// Two forms are read, told apart by their content, not their file name:
+// Three forms are read, told apart by their content, not their file name:
 //  - an explorer's save (".ioreg"): a binary property list holding a keyed archive with every
 //    entry of every plane; it names all its planes itself.
 //  - `ioreg -a` output, XML or binary: one dictionary per entry, nested through
@@ -8,13 +8,21 @@
 //    holds one plane: "IOService" unless the source names another ("IODeviceTree=dt.plist").
 //    A top-level entry of class "IORegistryEntry" is the registry root; every other top-level
 //    entry becomes a child of the root in the file's plane.
-// Several files of one machine are joined: entries with equal "IORegistryEntryID" are one entry
-// with a place in each file's plane (an explorer's save has no registry IDs; its entries take
-// their entry tags as IDs). Each plane may come from one file only.
+//  - `ioreg` text (`ioreg -l`, with or without -w0): "+-o Name  <class C, id 0x...>" lines drawn
+//    as a tree, each with its `"key" = value` lines between "{" and "}". A tree shows the
+//    source's plane ("IOService" unless named), or the plane of the "PLANE:" line before it; a
+//    file may hold several trees, one after another. Text from older ioreg, with CRLF line ends
+//    or saved from a web page reads too. A file cut off loads what comes before the cut (the
+//    entry being read there is left out) and a line that ioreg clipped at its width loads its
+//    value as the text shown, "$" included; both give a warning.
+// Several files of one machine are joined: entries with equal "IORegistryEntryID" (the `id` of
+// ioreg's text) are one entry with a place in each file's plane (an explorer's save has no
+// registry IDs; its entries take their entry tags as IDs; where 10.5's text prints no id, each
+// plane's entries stay its own). Each plane may come from one file only.
 //
-// A bad snapshot ends the load with one message "<file>: <what is wrong>" and leaves the
-// registry as it was; nothing is installed. Files above kMaxSnapshotFileBytes are refused
-// before they are read.
+// A bad snapshot ends the load with one message "<file>: <what is wrong>" ("<file>: line N:
+// <what is wrong>" for text) and leaves the registry as it was; nothing is installed. Files
+// above kMaxSnapshotFileBytes are refused before they are read.
 #ifndef KZR_SNAPSHOT_SNAPSHOT_LOADER_H
 #define KZR_SNAPSHOT_SNAPSHOT_LOADER_H
 
@@ -41,11 +49,14 @@ struct SnapshotSource {
 SnapshotSource ParseSnapshotArgument(const std::string& argument);
 
 // Reads the files, checks each (IDs unique within it, no plane with a cycle) and joins them into
-// `model`, replacing what it held; on error `model` is left empty. Returns the error message, or nothing on success.
-std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model);
+// `model`, replacing what it held; on error `model` is left empty. Returns the error message, or
+// nothing on success. Where `warnings` is given, adds "<file>: line N: <what>" for each file
+// that loads in part (cut off, or clipped at ioreg's width).
+std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model,
+                                         std::vector<std::string>* warnings = nullptr);
 
 // ReadSnapshots, then InstallRegistry. Returns the error message, or nothing on success.
-std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources);
+std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace kzr::snapshot
 

@@ -1,6 +1,7 @@
-// Writing a snapshot model in the two forms the loader reads: an explorer's save (every plane
-// in one keyed archive, entry tags taken from the entry IDs) and `ioreg -a` output of one
-// plane (binary or XML, one root dictionary nested through "IORegistryEntryChildren").
+// Writing a snapshot model in the forms the loader reads: an explorer's save (every plane in
+// one keyed archive, entry tags taken from the entry IDs), `ioreg -a` output of one plane
+// (binary or XML, one root dictionary nested through "IORegistryEntryChildren") and `ioreg -l`
+// text of one plane.
 #ifndef KZR_SNAPSHOT_SNAPSHOT_WRITER_H
 #define KZR_SNAPSHOT_SNAPSHOT_WRITER_H
 
@@ -20,6 +21,21 @@ std::string IoregSaveBytes(const RegistryModel& model);
 // several parents) is written under each. Nothing when the plane is unknown or nests deeper
 // than the loader reads.
 std::optional<std::string> IoregPlistBytes(const RegistryModel& model, const std::string& plane, PlistForm form);
+
+// How `ioreg -l` text is written: lines whole (`width` 0, as `ioreg -l -w0` prints them), or
+// clipped at `width` columns as ioreg clips them for a terminal: their first `width` - 1
+// columns and "$".
+struct TextForm {
+  unsigned width = 0;
+};
+
+// The bytes of `ioreg -l` text of `plane`, from the root down: each entry's line
+// ("+-o Name@location  <class C, id 0x..., ..., retain N>") with its tree drawing, then its
+// properties between "{" and "}" (texts quoted as they are, so a text holding "\"," or "\")"
+// may read back otherwise; reals and dates, which ioreg never prints, in forms of their own);
+// an entry reached twice is written under each parent. Only the class of each class chain is
+// written. Nothing when the plane is unknown.
+std::optional<std::string> IoregTextBytes(const RegistryModel& model, const std::string& plane, TextForm form = {});
 
 // Writes `bytes` to `path`; returns the error message, or nothing on success.
 std::optional<std::string> WriteSnapshotFile(const std::string& path, const std::string& bytes);

@@ -1,0 +1,185 @@
+// The real `ioreg -l` text dumps of the shared folder load whole: the registry holds the
+// entries that the text holds (counted by their ids, or by their lines where 10.5 prints no
+// ids), in the tree the text draws, with the names and classes of the entry lines and as many
+// properties as each entry's block lists; values of every kind read as the text shows them;
+// the two planes of one machine join by id.
+#include "snapshot_fixture.h"
+
+#include <snapshot/snapshot_loader.h>
+
+#include <IOKit/IOKitLib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace kzr::snapshot_test {
+namespace {
+
+using snapshot::PropertyValue;
+
+// One property that the text shows, read by eye.
+struct ShownValue {
+  const char* entry;  // the first entry of this name in the walk
+  const char* key;
+  PropertyValue value;
+};
+
+struct TextDumpFacts {
+  const char* file;
+  const char* plane;
+  size_t entries;
+  std::vector<ShownValue> values;
+};
+
+PropertyValue Text(const std::string& text) { return PropertyValue(text); }
+PropertyValue Bytes(const std::string& bytes) { return PropertyValue(snapshot::PropertyData{{bytes.begin(), bytes.end()}}); }
+
+const TextDumpFacts kDumps[] = {
+    {"MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", 657,
+     {{"Root", "OS Build Version", Text("16B2555")},
+      {"Root", "IOConsoleLocked", PropertyValue(false)},
+      {"Root", "OSKernelCPUType", PropertyValue(int64_t{16777223})},
+      {"MacBookPro12,1", "model", Bytes(std::string("MacBookPro12,1\0", 15))},
+      {"AirPort_Brcm4360", "IO80211Family.BuildTagGit", Text("\"AirPortFamily_kexts-1200.32\"")},
+      {"en0", "IO80211HardwareVersion",
+       Text("vendorid: 0x14e4\ndeviceid: 0x43ba\nradiorev: 0x72069\nchipnum: 0xaa52\nchiprev: 0x1\ncorerev: 0x31\nboardid: 0x133\n"
+            "boardvendor: 0x106b\nboardrev: 0x1318\ndriverrev: 0x715ab2f\nucoderev: 0x0\nbus: 0x1\n")}}},
+    {"MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree", 180, {{"/", "model", Bytes(std::string("MacBookPro12,1\0", 15))}}},
+    {"MacBook4,1-10.5.7-ioreg-l.txt", "IOService", 403,
+     {{"MacBook4,1", "IOBusyInterest", Text("IOCommand is not serializable")},
+      {"MacBook4,1", "version", Bytes(std::string("1.0\0", 4))},
+      {"MacBook4,1", "IOInterruptControllers", PropertyValue(snapshot::PropertyArray{Text("io-apic-0")})},
+      {"AppleACPIPlatformExpert", "Platform Memory Ranges",
+       PropertyValue(snapshot::PropertyArray{PropertyValue(int64_t{0}), PropertyValue(int64_t{655359}), PropertyValue(int64_t{1048576}),
+                                             PropertyValue(int64_t{2147483647}), PropertyValue(int64_t(18446744073688580096ull)),
+                                             PropertyValue(int64_t{-1})})}}},
+};
+
+void PrintTo(const TextDumpFacts& facts, std::ostream* out) { *out << facts.file; }
+
+// An entry line as the text shows it: depth (from its drawing), name without location, class.
+struct EntryLine {
+  int depth;
+  std::string name;
+  std::string className;
+  size_t properties;  // the `"key" = ` lines of its block
+  bool operator==(const EntryLine&) const = default;
+};
+
+void PrintTo(const EntryLine& line, std::ostream* out) {
+  *out << "{depth " << line.depth << ", \"" << line.name << "\", " << line.className << ", " << line.properties << " properties}";
+}
+
+// Lines run to tens of thousands of characters, so they are taken apart by hand.
+std::vector<EntryLine> EntryLinesOf(const std::string& path) {
+  std::vector<EntryLine> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const size_t content = line.find_first_not_of(" |");
+    if (content == std::string::npos) continue;
+    if (line.compare(content, 4, "+-o ") == 0) {
+      const size_t classAt = line.rfind("  <class ");
+      const std::string label = line.substr(content + 4, classAt - content - 4);
+      const size_t classEnd = line.find_first_of(",>", classAt + 9);
+      lines.push_back({static_cast<int>(content / 2), label.substr(0, label.rfind('@')), line.substr(classAt + 9, classEnd - classAt - 9), 0});
+    } else if (!lines.empty() && line[content] == '"' && line.find("\" = ", content) != std::string::npos) {
+      ++lines.back().properties;
+    }
+  }
+  return lines;
+}
+
+std::vector<EntryLine> EntryLinesOf(const snapshot::RegistryModel& model, const std::string& plane) {
+  std::vector<EntryLine> lines;
+  const std::vector<WalkedEntry> walk = WalkModel(model, plane);
+  const std::vector<snapshot::EntryIndex> entries = EntriesInWalk(model, plane);
+  for (size_t i = 0; i < walk.size(); ++i) {
+    const size_t properties = model.entries[entries[i]].properties.As<snapshot::PropertyDictionary>()->size();
+    lines.push_back({walk[i].depth, walk[i].name, walk[i].className, properties});
+  }
+  return lines;
+}
+
+class RealTextDumpTest : public SnapshotTest, public testing::WithParamInterface<TextDumpFacts> {
+ protected:
+  void SetUp() override {
+    SnapshotTest::SetUp();
+    if (RegistryDumpsFolder().empty()) GTEST_SKIP() << "no shared registry dumps";
+    path_ = RegistryDumpsFolder() + "/ioreg-text/" + GetParam().file;
+    source_ = snapshot::ParseSnapshotArgument(std::string(GetParam().plane) + "=" + path_);
+  }
+
+  std::string path_;
+  snapshot::SnapshotSource source_;
+};
+
+TEST_P(RealTextDumpTest, LoadsEveryEntryWithoutAWarning) {
+  std::vector<std::string> warnings;
+  const std::optional<std::string> error = snapshot::LoadSnapshots({source_}, &warnings);
+  ASSERT_FALSE(error) << *error;
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(CountEntriesInPlane(GetParam().plane), GetParam().entries);
+  EXPECT_EQ(kzr::iokit::EntryCount(), GetParam().entries);
+}
+
+TEST_P(RealTextDumpTest, TreeNamesClassesAndPropertyCountsAreThoseOfTheText) {
+  snapshot::RegistryModel model;
+  ASSERT_FALSE(snapshot::ReadSnapshots({source_}, model));
+  const std::vector<EntryLine> shown = EntryLinesOf(path_);
+  ASSERT_GE(shown.size(), GetParam().entries);
+  EXPECT_EQ(EntryLinesOf(model, GetParam().plane), shown);
+}
+
+TEST_P(RealTextDumpTest, ValuesReadAsTheTextShowsThem) {
+  snapshot::RegistryModel model;
+  ASSERT_FALSE(snapshot::ReadSnapshots({source_}, model));
+  for (const ShownValue& shown : GetParam().values) {
+    SCOPED_TRACE(std::string(shown.entry) + ": " + shown.key);
+    const auto entry = std::find_if(model.entries.begin(), model.entries.end(), [&](const auto& e) { return e.name == shown.entry; });
+    ASSERT_NE(entry, model.entries.end());
+    const PropertyValue* value = snapshot::FindMember(*entry->properties.As<snapshot::PropertyDictionary>(), shown.key);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(*value, shown.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedDumps, RealTextDumpTest, testing::ValuesIn(kDumps), [](const testing::TestParamInfo<TextDumpFacts>& info) {
+  std::string name = info.param.file;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name.substr(0, name.size() - 4);
+});
+
+std::set<std::string> IdsIn(const std::string& path) {
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::set<std::string> ids;
+  for (size_t at = text.find(", id 0x"); at != std::string::npos; at = text.find(", id 0x", at + 1)) {
+    ids.insert(text.substr(at + 5, text.find_first_of(",>", at + 5) - at - 5));
+  }
+  return ids;
+}
+
+TEST_F(SnapshotTest, TwoPlanesOfOneMachineJoinByTheirIds) {
+  if (RegistryDumpsFolder().empty()) GTEST_SKIP() << "no shared registry dumps";
+  const std::string service = RegistryDumpsFolder() + "/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt";
+  const std::string deviceTree = RegistryDumpsFolder() + "/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt";
+  std::set<std::string> ids = IdsIn(service);
+  const std::set<std::string> deviceTreeIds = IdsIn(deviceTree);
+  ids.insert(deviceTreeIds.begin(), deviceTreeIds.end());
+  ASSERT_FALSE(snapshot::LoadSnapshots({{service, ""}, {deviceTree, "IODeviceTree"}}));
+  EXPECT_EQ(kzr::iokit::EntryCount(), ids.size());
+  const kzr::iokit::EntryRef platform = kzr::iokit::FindEntry(0x100000112);
+  ASSERT_TRUE(platform.IsValid());
+  const io_registry_entry_t handle = kzr::iokit::NewEntryHandle(platform);
+  io_name_t inService = {}, inDeviceTree = {};
+  EXPECT_EQ(IORegistryEntryGetNameInPlane(handle, "IOService", inService), KERN_SUCCESS);
+  EXPECT_EQ(IORegistryEntryGetNameInPlane(handle, "IODeviceTree", inDeviceTree), KERN_SUCCESS);
+  IOObjectRelease(handle);
+  EXPECT_STREQ(inService, "MacBookPro12,1");
+  EXPECT_STREQ(inDeviceTree, "/");
+}
+
+}  // namespace
+}  // namespace kzr::snapshot_test
