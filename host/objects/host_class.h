@@ -56,7 +56,8 @@ struct HostClass {
   std::shared_ptr<const RegisteredClass> registration;
   std::vector<HostMethod> methods;  // what "REALLoadObjectMethod" finds on instances
   // The answers "REALLoadObjectMethod" gave before (a method or null), by the declaration's text:
-  // the methods never change, so neither does an answer.
+  // the methods and the configuration of the host that made the class never change, so neither
+  // does an answer.
   std::unordered_map<std::string, void*, TextHash, std::equal_to<>> methodsByDeclaration;
   // Instances keep their class: the object books hold it here while any instance lives.
   size_t liveInstances = 0;

@@ -1,30 +1,9 @@
-// The host's own classes, described with the same registered members as plug-in classes; the
-// methods that the configuration says the host lacks are left out.
+// The host's own classes, described with the same registered members as plug-in classes.
 #include "objects/host_classes.h"
 
-#include <optional>
-#include <vector>
-
-#include "calls/declaration.h"
 #include "registration/registered_tables.h"
 
 namespace kzr::host {
-namespace {
-
-// The methods of `className` that the host of `config` has ("Date.Constructor" may be missing).
-std::vector<HostMethod> MethodsPresent(const HostConfig& config, const char* className,
-                                       std::initializer_list<HostMethod> methods) {
-  std::vector<HostMethod> present;
-  for (const HostMethod& method : methods) {
-    const std::optional<Declaration> declaration = ParseDeclaration(method.declaration);
-    if (declaration && config.missingMethods.count(std::string(className) + "." + declaration->name) == 0) {
-      present.push_back(method);
-    }
-  }
-  return present;
-}
-
-}  // namespace
 
 std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
                                         std::initializer_list<HostPropertySpec> properties,
@@ -45,8 +24,7 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
   }
   auto hostClass = std::make_shared<HostClass>(HostClass{description.name, description.kind,
                                                          description.dataSize, kObjectHeaderSize, description.constructor,
-                                                         description.destructor, std::move(members),
-                                                         MethodsPresent(state.config, description.name, methods)});
+                                                         description.destructor, std::move(members), methods});
   state.classes[description.name] = hostClass;
   return hostClass;
 }
