@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "abi/object_layout.h"
+#include "host_state.h"
 #include "misuse.h"
 #include "quarantine.h"
 
@@ -90,6 +91,12 @@ void CheckDecoyWords(HostObject* object, const char* caller) {
   }
 }
 
+// The active host's count of "REALLoadObjectMethod" lookups on the object of that serial goes
+// with the object, so that the counts do not pile up over a long run.
+void ForgetMethodLookups(uint32_t serial) {
+  if (HostState* state = ActiveHostState()) state->methodLookups.erase(serial);
+}
+
 // Runs the destructor of an object whose last lock is gone, then retires its block; the class
 // goes with its last instance unless the host still has it.
 void DestroyObject(HostObject* object, const char* caller) {
@@ -99,6 +106,7 @@ void DestroyObject(HostObject* object, const char* caller) {
   if (hostClass->destructor != nullptr) hostClass->destructor(object);
   CheckDecoyWords(object, caller);
   Book().live.Erase(object);
+  if (!hostClass->methods.empty()) ForgetMethodLookups(header->serial);
   Retire(header);
   if (--hostClass->liveInstances == 0) hostClass->keptForInstances.reset();
 }

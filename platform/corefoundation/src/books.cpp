@@ -1,5 +1,6 @@
-// The stand-in's books: the set of known objects, the live count, the quarantine of freed
-// objects, and the misuse reports; with the control calls that read them.
+// The stand-in's books: which pointers are known objects (those in the object blocks and the
+// static ones), the live count, the quarantine of freed objects, and the misuse reports; with
+// the control calls that read them.
 #include "books.h"
 
 #include <CFStandIn.h>
@@ -10,13 +11,15 @@
 #include <cstdio>
 #include <deque>
 
+#include "object_blocks.h"
+
 namespace kzr::cf {
 namespace {
 
 constexpr size_t kKeptReports = 1000;
 
 struct Books {
-  standin::AddressSet known;
+  standin::AddressSet statics;  // objects that are not in the object blocks
   std::deque<Object*> quarantine;
   size_t quarantineLimit = 1000000;
   size_t live = 0;
@@ -36,7 +39,6 @@ void EvictBeyondLimit(Books& books) {
   while (books.quarantine.size() > books.quarantineLimit) {
     Object* oldest = books.quarantine.front();
     books.quarantine.pop_front();
-    books.known.Erase(oldest);
     oldest->type->destroy(oldest);
   }
 }
@@ -46,12 +48,13 @@ void EvictBeyondLimit(Books& books) {
 void NoteCreated(Object* object, uint8_t flags) {
   object->flags = flags;
   Books& books = TheBooks();
-  books.known.Insert(object);
+  if (!IsObjectBlock(object)) books.statics.Insert(object);
   if (!object->Is(kStaticObject)) ++books.live;
 }
 
 Object* FindKnown(const void* ref) {
-  return TheBooks().known.Contains(ref) ? static_cast<Object*>(const_cast<void*>(ref)) : nullptr;
+  const bool known = IsObjectBlock(ref) || TheBooks().statics.Contains(ref);
+  return known ? static_cast<Object*>(const_cast<void*>(ref)) : nullptr;
 }
 
 void Bury(Object* object) {
