@@ -21,8 +21,14 @@ bool BuiltStringsEndInZero() { return gActiveState != nullptr && gActiveState->c
 const std::shared_ptr<HostClass>& FindHostClass(const char* name) {
   static const std::shared_ptr<HostClass> none;
   if (gActiveState == nullptr || name == nullptr) return none;
+  auto& byAddress = gActiveState->classByNameAddress;
+  const auto* const* known = byAddress.Find(name);
+  if (known != nullptr && (*known)->first == name) return (*known)->second;
   auto found = gActiveState->classes.find(std::string_view(name));
-  return found != gActiveState->classes.end() ? found->second : none;
+  if (found == gActiveState->classes.end()) return none;
+  if (auto** stale = byAddress.Find(name)) *stale = &*found;
+  else byAddress.Insert(name, &*found);
+  return found->second;
 }
 
 }  // namespace kzr::host

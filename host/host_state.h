@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <standin/address_map.h>
+
 #include "api/host_config.h"
 #include "objects/host_class.h"
 
@@ -49,6 +51,9 @@ struct HostState {
   HostConfig config;
   std::map<std::string, void*> entries;
   std::unordered_map<std::string, std::shared_ptr<HostClass>, TextHash, std::equal_to<>> classes;
+  // The class last found for the address of a name (mostly a string literal of the host's or the
+  // plug-in's), its text compared before it is used; classes never leave `classes`.
+  standin::AddressMap<const std::pair<const std::string, std::shared_ptr<HostClass>>*> classByNameAddress;
   std::vector<std::shared_ptr<const RegisteredClass>> registeredClasses;
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
