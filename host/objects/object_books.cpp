@@ -27,6 +27,9 @@ void FreeBlock(ObjectHeader* header) { std::free(header); }
 
 struct ObjectBook {
   standin::AddressSet live;
+  // The object found live last: host calls ask about the same object several times in a row.
+  // It is forgotten when that object is destroyed, the only way an object stops being live.
+  const HostObject* lastFoundLive = nullptr;
   Quarantine<ObjectHeader> quarantine{&FreeBlock};
   uint32_t nextSerial = 1;
   bool reuseAddresses = false;
@@ -106,6 +109,7 @@ void DestroyObject(HostObject* object, const char* caller) {
   if (hostClass->destructor != nullptr) hostClass->destructor(object);
   CheckDecoyWords(object, caller);
   Book().live.Erase(object);
+  if (Book().lastFoundLive == object) Book().lastFoundLive = nullptr;
   if (!hostClass->methods.empty()) ForgetMethodLookups(header->serial);
   Retire(header);
   if (--hostClass->liveInstances == 0) hostClass->keptForInstances.reset();
@@ -132,7 +136,11 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
 }
 
 bool IsLiveObject(const HostObject* object) {
-  return Book().live.Contains(object) && Header(object)->magic == kLiveObjectMagic;
+  ObjectBook& book = Book();
+  if (object == book.lastFoundLive && object != nullptr) return true;
+  if (!book.live.Contains(object) || Header(object)->magic != kLiveObjectMagic) return false;
+  book.lastFoundLive = object;
+  return true;
 }
 
 bool CheckLiveObject(const HostObject* object, const char* caller) {

@@ -23,6 +23,9 @@ void FreeRecord(HostString* string) { delete string; }
 
 struct StringBook {
   standin::AddressSet live;
+  // The string found live last: host calls ask about the same string several times in a row.
+  // It is forgotten when that string is retired, the only way a string stops being live.
+  const HostString* lastFoundLive = nullptr;
   Quarantine<HostString> quarantine{&FreeRecord};
   uint32_t nextSerial = 1;
 };
@@ -56,13 +59,20 @@ void AddLiveString(HostString* string) {
 // that faults when read; frees the oldest records past the limit.
 void RetireString(HostString* string) {
   Strings().live.Erase(string);
+  if (Strings().lastFoundLive == string) Strings().lastFoundLive = nullptr;
   std::free(string->storage);
   string->storage = NoAccessPage();
   string->lockCount = 0;
   Strings().quarantine.Add(string);
 }
 
-bool IsLiveString(const HostString* string) { return Strings().live.Contains(string); }
+bool IsLiveString(const HostString* string) {
+  StringBook& book = Strings();
+  if (string == book.lastFoundLive && string != nullptr) return true;
+  if (!book.live.Contains(string)) return false;
+  book.lastFoundLive = string;
+  return true;
+}
 
 size_t LiveStringCount() { return Strings().live.size(); }
 
