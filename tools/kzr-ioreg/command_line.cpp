@@ -48,6 +48,11 @@ bool ReadPlane(const std::string& text, BrowserOptions& options) {
   return !text.empty();
 }
 
+bool ReadOutput(const std::string& text, BrowserOptions& options) {
+  options.output = text;
+  return !text.empty();
+}
+
 // "-x" and "--x" are options; "-1" is a number.
 bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
@@ -56,15 +61,16 @@ bool LooksLikeOption(const std::string& argument) {
 struct OptionRule {
   const char* name;
   bool (*read)(const std::string& value, BrowserOptions& options);  // null: a flag
-  bool treeOnly;
+  std::optional<Command> onlyFor;  // the one command the option belongs to; none: every command
 };
 
 const OptionRule kOptionRules[] = {
-    {"--host-version", ReadHostVersion, false},
-    {"--snapshot", ReadSnapshot, false},
-    {"--plane", ReadPlane, true},
-    {"--depth", ReadDepth, true},
-    {"--json", nullptr, false},
+    {"--host-version", ReadHostVersion, std::nullopt},
+    {"--snapshot", ReadSnapshot, std::nullopt},
+    {"--plane", ReadPlane, Command::kTree},
+    {"--depth", ReadDepth, Command::kTree},
+    {"-o", ReadOutput, Command::kHtml},
+    {"--json", nullptr, std::nullopt},
 };
 
 struct CommandRule {
@@ -76,8 +82,16 @@ struct CommandRule {
 const CommandRule kCommandRules[] = {
     {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
     {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
-    {"registered", Command::kRegistered, 0}, {"help", Command::kHelp, 0},
+    {"html", Command::kHtml, 0}, {"registered", Command::kRegistered, 0},
+    {"help", Command::kHelp, 0},
 };
+
+const char* CommandName(Command command) {
+  for (const CommandRule& rule : kCommandRules) {
+    if (rule.command == command) return rule.name;
+  }
+  return "";
+}
 
 ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
@@ -98,12 +112,17 @@ std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
   return "unknown command \"" + words[0] + "\"";
 }
 
-// Whether the options given suit the command.
-std::string CheckCombination(const BrowserOptions& options, bool treeOptionGiven) {
-  if (treeOptionGiven && options.command != Command::kTree) return "--plane and --depth belong to \"tree\"";
-  if (options.json && (options.command == Command::kRegistered || options.command == Command::kHelp)) {
-    return "--json does not go with this command";
+// Whether the options given suit the command: each option that belongs to one command goes
+// with that command alone.
+std::string CheckCombination(const BrowserOptions& options, const std::vector<const OptionRule*>& given) {
+  for (const OptionRule* rule : given) {
+    if (rule->onlyFor && *rule->onlyFor != options.command) {
+      return std::string(rule->name) + " belongs to \"" + CommandName(*rule->onlyFor) + "\"";
+    }
   }
+  const bool noJson = options.command == Command::kRegistered || options.command == Command::kHelp ||
+                      options.command == Command::kHtml;
+  if (options.json && noJson) return "--json does not go with this command";
   return "";
 }
 
@@ -112,7 +131,7 @@ std::string CheckCombination(const BrowserOptions& options, bool treeOptionGiven
 ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
   BrowserOptions options;
   Arguments words;
-  bool treeOptionGiven = false;
+  std::vector<const OptionRule*> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") return {BrowserOptions{.command = Command::kHelp}, ""};
@@ -123,7 +142,7 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
       words.push_back(argument);
       continue;
     }
-    treeOptionGiven |= rule->treeOnly;
+    given.push_back(rule);
     if (rule->read == nullptr) {
       options.json = true;
     } else if (i + 1 == arguments.size() || !rule->read(arguments[++i], options)) {
@@ -131,7 +150,7 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
     }
   }
   std::string error = ReadCommand(words, options);
-  if (error.empty()) error = CheckCombination(options, treeOptionGiven);
+  if (error.empty()) error = CheckCombination(options, given);
   if (!error.empty()) return Refused(error);
   return {options, ""};
 }
@@ -146,6 +165,8 @@ const char* UsageText() {
          "  show PATH                        one entry's members, PATH as \"IOService:/name@location/...\"\n"
          "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
          "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
+         "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
+         "                                   plane), written to FILE or to standard output\n"
          "  registered                       what the plug-in registered with the host\n"
          "\n"
          "Options:\n"
@@ -161,7 +182,8 @@ const char* UsageText() {
          "Exit codes:\n"
          "  0  success (also where a snapshot loads with a warning)\n"
          "  1  host code saw a host exception (printed as \"Class: message\")\n"
-         "  2  bad usage, or a snapshot that does not load (the loader's message names the file)\n"
+         "  2  bad usage, a snapshot that does not load (the loader's message names the file),\n"
+         "     or an output file that cannot be written\n"
          "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
          "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
 }
