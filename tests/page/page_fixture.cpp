@@ -36,7 +36,7 @@ DevToolsPage& PageTest::Page() {
 void PageTest::OpenPage(const std::string& url, const std::string& fragment) {
   Page().Open(url + fragment);
   pageUrls_.push_back(url);
-  Page().WaitUntil("document.documentElement.dataset.state");
+  // The page's script has run by its load event.
   ASSERT_EQ(Read("document.documentElement.dataset.state"), "ready") << Read("document.body.innerText");
 }
 
