@@ -58,19 +58,27 @@ bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
 }
 
+// The commands an option goes with, one bit each.
+using CommandSet = uint32_t;
+constexpr CommandSet Only(Command command) { return CommandSet{1} << static_cast<unsigned>(command); }
+constexpr CommandSet kEveryCommand = ~CommandSet{0};
+
 struct OptionRule {
   const char* name;
   bool (*read)(const std::string& value, BrowserOptions& options);  // null: a flag
-  std::optional<Command> onlyFor;  // the one command the option belongs to; none: every command
+  bool BrowserOptions::*flag;                                        // what a flag sets
+  CommandSet commands;
 };
 
 const OptionRule kOptionRules[] = {
-    {"--host-version", ReadHostVersion, std::nullopt},
-    {"--snapshot", ReadSnapshot, std::nullopt},
-    {"--plane", ReadPlane, Command::kTree},
-    {"--depth", ReadDepth, Command::kTree},
-    {"-o", ReadOutput, Command::kHtml},
-    {"--json", nullptr, std::nullopt},
+    {"--host-version", ReadHostVersion, nullptr, kEveryCommand},
+    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand},
+    {"--plane", ReadPlane, nullptr, Only(Command::kTree)},
+    {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
+    {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
+    {"-o", ReadOutput, nullptr, Only(Command::kHtml)},
+    {"--json", nullptr, &BrowserOptions::json,
+     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml)},
 };
 
 struct CommandRule {
@@ -85,13 +93,6 @@ const CommandRule kCommandRules[] = {
     {"html", Command::kHtml, 0}, {"registered", Command::kRegistered, 0},
     {"help", Command::kHelp, 0},
 };
-
-const char* CommandName(Command command) {
-  for (const CommandRule& rule : kCommandRules) {
-    if (rule.command == command) return rule.name;
-  }
-  return "";
-}
 
 ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
@@ -112,17 +113,11 @@ std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
   return "unknown command \"" + words[0] + "\"";
 }
 
-// Whether the options given suit the command: each option that belongs to one command goes
-// with that command alone.
+// Whether the options given suit the command.
 std::string CheckCombination(const BrowserOptions& options, const std::vector<const OptionRule*>& given) {
   for (const OptionRule* rule : given) {
-    if (rule->onlyFor && *rule->onlyFor != options.command) {
-      return std::string(rule->name) + " belongs to \"" + CommandName(*rule->onlyFor) + "\"";
-    }
+    if ((rule->commands & Only(options.command)) == 0) return std::string(rule->name) + " does not go with this command";
   }
-  const bool noJson = options.command == Command::kRegistered || options.command == Command::kHelp ||
-                      options.command == Command::kHtml;
-  if (options.json && noJson) return "--json does not go with this command";
   return "";
 }
 
@@ -144,7 +139,7 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
     }
     given.push_back(rule);
     if (rule->read == nullptr) {
-      options.json = true;
+      options.*(rule->flag) = true;
     } else if (i + 1 == arguments.size() || !rule->read(arguments[++i], options)) {
       return Refused(std::string(rule->name) + " needs a valid value");
     }
@@ -161,8 +156,11 @@ const char* UsageText() {
          "Shows a registry snapshot as host code receives it from the plug-in.\n"
          "\n"
          "Commands:\n"
-         "  tree [--plane NAME] [--depth N]  the tree from the plane's root (the default command)\n"
-         "  show PATH                        one entry's members, PATH as \"IOService:/name@location/...\"\n"
+         "  tree [--plane NAME] [--depth N] [-l]\n"
+         "                                   the tree from the plane's root (the default command);\n"
+         "                                   -l: with each entry's properties\n"
+         "  show PATH                        one entry's members and properties, PATH as\n"
+         "                                   \"IOService:/name@location/...\"\n"
          "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
          "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
          "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
