@@ -154,5 +154,33 @@ TEST_F(SamplePageTest, FragmentFollowsTheSelectionAndLinksWithinThePage) {
   EXPECT_EQ(Read("document.querySelector('#tree .item[aria-selected=true] .group > .item:nth-child(2) .name')?.textContent"), "display2");
 }
 
+// Entries whose properties hold every kind of value the sample has: data (as hex and as a run of
+// strings), a nested Dictionary with Int64 and Double values and an array, Dates, nil values.
+const char* const kShownEntryPaths[] = {
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2",
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2/SampleGraphicsAccelerator",
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/LPCB@1f/SampleLPC/SMC@0/SampleSMC/TC0P",
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/SATA@1f,2/SampleAHCIController/PRT0@0/SampleAHCIDisk/"
+    "SampleAHCIDiskDriver/SampleSSD SM0512 Media",
+    "IODeviceTree:/cpus/CPU3@3",
+    "IODeviceTree:/",
+};
+
+TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGives) {
+  OpenPage(url_);
+  for (const char* path : kShownEntryPaths) {
+    SCOPED_TRACE(path);
+    Read("location.hash = " + json(std::string("#") + path).dump());
+    Page().WaitUntil("document.querySelector('#details .entry-path .path')?.textContent === " + json(path).dump());
+    const json shown = RunJson({"show", path});
+    const json panel = Read(kPanel);
+    EXPECT_EQ(panel["name"], shown["name"]);
+    EXPECT_EQ(panel["members"], json({{"IOClass", shown["class"]}, {"Busy", shown["busy"].dump()},
+                                      {"RetainCount", shown["retainCount"].dump()}, {"ChildCount", shown["childCount"].dump()},
+                                      {"ParentCount", shown["parentCount"].dump()}, {"DataCount", shown["dataCount"].dump()}}));
+    EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
+  }
+}
+
 }  // namespace
 }  // namespace kzr::page_test

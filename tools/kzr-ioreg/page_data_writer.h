@@ -2,9 +2,12 @@
 // other commands read it.
 //
 //   {"title": "sample-mac.ioreg",
-//    "planes": [{"name": "IOService", "root": NODE}, ...]}
+//    "planes": [{"name": "IOService", "root": NODE}, ...],
+//    "properties": [LIST, ...]}
 //
-// where NODE is a node as `tree --json` writes it, with "children" to every depth. The planes
+// where NODE is a node as `tree --json` writes it, with "children" to every depth, its
+// "dataCount", and as "properties" the number of its Properties in the list of lists at the end
+// (each LIST in the JSON value form of value_json_writer.h, each distinct one once). The planes
 // are those of the registry whose root has children in them, in the registry's order.
 #ifndef KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H

@@ -1,5 +1,6 @@
-// The panel of the selected entry: its name, its path (with a button that copies it), its class
-// and counters as host code reads them from the node, and its properties.
+// The panel of the selected entry: its name, its path (with a button that copies it), its class,
+// counters and DataCount as host code reads them from the node, and its Properties as host code
+// receives them.
 "use strict";
 
 const NODE_COUNTERS = [
@@ -7,11 +8,13 @@ const NODE_COUNTERS = [
   ["RetainCount", "retainCount"],
   ["ChildCount", "childCount"],
   ["ParentCount", "parentCount"],
+  ["DataCount", "dataCount"],
 ];
 
 class DetailsView {
-  constructor(container) {
+  constructor(container, registry) {
     this.container = container;
+    this.registry = registry;
   }
 
   clear() {
@@ -28,6 +31,21 @@ class DetailsView {
     this.container.append(el("h2", "entry-name", node.name === null ? "(nil)" : String(node.name)));
     this.container.append(this.pathLine(node.path));
     this.container.append(this.memberTable(node));
+    this.container.append(this.propertySection(this.registry.propertiesOf(node), marks));
+  }
+
+  // The entry's Properties: a Dictionary's members, or the one value host code gets instead.
+  propertySection(properties, marks) {
+    const section = el("section", "properties");
+    section.append(el("h3", "", "Properties"));
+    if (hostTypeOf(properties) === "Dictionary" && isContainer(properties)) {
+      section.append(memberList(properties, marks));
+    } else {
+      const list = el("ul", "members");
+      list.append(memberItem("Properties", properties, marks, false));
+      section.append(list);
+    }
+    return section;
   }
 
   pathLine(path) {

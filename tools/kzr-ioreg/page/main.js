@@ -9,7 +9,7 @@ class RegistryPage {
     this.registry = registry;
     this.plane = null;
     this.switcher = document.getElementById("plane-switcher");
-    this.details = new DetailsView(document.getElementById("details"));
+    this.details = new DetailsView(document.getElementById("details"), registry);
     this.tree = new TreeView(document.getElementById("tree"), (index) => this.selected(index));
     this.keys = new TreeKeys(this.tree);
     this.search = new Search(this);

@@ -65,11 +65,24 @@ class Plane {
   }
 }
 
-// The whole page's registry: its title and planes.
+// The whole page's registry: its title, its planes and the property lists their entries refer to
+// by number (each list once).
 class RegistryData {
   constructor(data) {
     this.title = typeof data.title === "string" ? data.title : "";
     this.planes = (Array.isArray(data.planes) ? data.planes : []).map((plane) => new Plane(String(plane.name), plane.root));
+    this.propertyLists = Array.isArray(data.properties) ? data.properties : [];
+  }
+
+  // The number of an entry's property list, or -1 when it has none.
+  static listNumberOf(node) {
+    return node && Number.isInteger(node.properties) ? node.properties : -1;
+  }
+
+  // An entry's Properties in the JSON value form (null for nil).
+  propertiesOf(node) {
+    const number = RegistryData.listNumberOf(node);
+    return number >= 0 && number < this.propertyLists.length ? this.propertyLists[number] : null;
   }
 
   planeNamed(name) {

@@ -1,6 +1,7 @@
-// The search box: the entries of the plane shown whose name or class holds the text (ignoring
-// case unless "Match case" is on), found a slice at a time so that the page stays responsive on
-// large registries. When the search is done the matches are marked, the first SHOWN_MATCHES of
+// The search box: the entries of the plane shown whose name, class, property key or property
+// value (at any depth, values in their text) holds the text, ignoring case unless "Match case" is
+// on; found a slice at a time so that the page stays responsive on large registries, each
+// property list read once however many entries share it. When the search is done the matches are marked, the first SHOWN_MATCHES of
 // them shown with their ancestors expanded, and their number given; Enter and Shift+Enter (or
 // the arrow buttons) select the next and the previous match; Escape clears the search.
 "use strict";
@@ -66,11 +67,17 @@ class Search {
     const needle = this.needle;
     const matchCase = this.matchCase.checked;
     const found = [];
+    const listHolds = new Map();
+    const holds = (node) => {
+      const number = RegistryData.listNumberOf(node);
+      if (!listHolds.has(number)) listHolds.set(number, valueHolds(this.page.registry.propertiesOf(node), needle, matchCase));
+      return listHolds.get(number);
+    };
     let next = 0;
     this.setStatus("searching", "Searching\u2026");
     const step = () => {
       const end = Math.min(plane.nodes.length, next + NODES_PER_STEP);
-      for (; next < end; ++next) if (entryMatches(plane.nodes[next], needle, matchCase)) found.push(next);
+      for (; next < end; ++next) if (entryMatches(plane.nodes[next], needle, matchCase, holds)) found.push(next);
       return next < plane.nodes.length;
     };
     runInSlices(step, () => generation !== this.generation, 12).then((done) => done && this.finish(found));
@@ -114,8 +121,8 @@ class Search {
   }
 }
 
-// Whether an entry's name or class holds the text.
-function entryMatches(node, needle, matchCase) {
+// Whether an entry's name or class holds the text, or its property list does (`holds`).
+function entryMatches(node, needle, matchCase, holds) {
   if (!node) return false;
-  return contains(node.name, needle, matchCase) || contains(node.class, needle, matchCase);
+  return contains(node.name, needle, matchCase) || contains(node.class, needle, matchCase) || holds(node);
 }
