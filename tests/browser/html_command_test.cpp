@@ -1,11 +1,12 @@
 // kzr-ioreg html without a browser: the page carries the registry as data that reads back equal
-// to `tree --json` of every plane that has entries, every registry text stays inside that data
-// (escaped so that it cannot end the element), the rest of the page is the same for every
-// registry, and -o writes the page whole or not at all.
+// to `tree -l --json` of every plane that has entries, each property list held once, every
+// registry text stays inside that data (escaped so that it cannot end the element), the rest of
+// the page is the same for every registry, and -o writes the page whole or not at all.
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "browser_fixture.h"
@@ -34,6 +35,22 @@ PageParts SplitPage(const std::string& page) {
   return {page.substr(dataStart, end - dataStart), page.substr(0, dataStart) + page.substr(end)};
 }
 
+// A node of the page's data as `tree -l --json` gives it: its list of properties in place of the
+// list's number, and without its dataCount (checked against the list's size: DataCount counts
+// the keys of the entry's property list, -1 where it has none).
+json AsTreeNode(json node, const json& lists) {
+  if (node.is_null()) return node;
+  const json& properties = lists.at(node["properties"].get<size_t>());
+  const bool isDictionary = properties.is_object() && properties.contains("Dictionary");
+  EXPECT_EQ(node["dataCount"], isDictionary ? static_cast<int>(properties["Dictionary"].size()) : -1) << node["path"];
+  node.erase("dataCount");
+  node["properties"] = properties;
+  if (node.contains("children")) {
+    for (json& child : node["children"]) child = AsTreeNode(std::move(child), lists);
+  }
+  return node;
+}
+
 class HtmlCommandTest : public BrowserTest {
  protected:
   // The page for `snapshot` on standard output.
@@ -49,9 +66,12 @@ class HtmlCommandTest : public BrowserTest {
     std::vector<std::string> named;
     for (const json& plane : data["planes"]) {
       named.push_back(plane["name"]);
-      EXPECT_EQ(plane["root"], RunJson({"tree", "--plane", plane["name"], "--snapshot", snapshot})) << plane["name"];
+      EXPECT_EQ(AsTreeNode(plane["root"], data["properties"]), RunJson({"tree", "-l", "--plane", plane["name"], "--snapshot", snapshot}))
+          << plane["name"];
     }
     EXPECT_EQ(named, planes);
+    std::set<std::string> lists;
+    for (const json& list : data["properties"]) EXPECT_TRUE(lists.insert(list.dump()).second) << "held twice: " << list.dump();
   }
 };
 
@@ -61,6 +81,17 @@ TEST_F(HtmlCommandTest, DataHoldsEveryPlaneWithEntriesAsTheTreeGivesIt) {
   EXPECT_EQ(json::parse(SplitPage(Page(SampleSnapshotPath())).data)["title"], "sample-mac.ioreg");
 }
 
+TEST_F(HtmlCommandTest, AnEntryInSeveralPlanesHasOneList) {
+  const json data = json::parse(SplitPage(Page(SampleSnapshotPath())).data);
+  ASSERT_EQ(data["planes"][1]["name"], "IODeviceTree");
+  const json& inService = data["planes"][0]["root"]["children"][0];
+  const json& inDeviceTree = data["planes"][1]["root"]["children"][0];
+  ASSERT_EQ(inService["name"], "SampleBook1,1");
+  ASSERT_EQ(inDeviceTree["name"], "/");
+  EXPECT_EQ(inService["properties"], inDeviceTree["properties"]);
+  EXPECT_GT(data["properties"][inService["properties"].get<size_t>()]["Dictionary"].size(), 3u);
+}
+
 TEST_F(HtmlCommandTest, RegistryTextStaysInsideTheDataEscaped) {
   const std::string hostile = WriteSave(MakeHostileRegistry());
   const PageParts page = SplitPage(Page(hostile));
@@ -68,7 +99,7 @@ TEST_F(HtmlCommandTest, RegistryTextStaysInsideTheDataEscaped) {
     EXPECT_EQ(page.data.find(banned), std::string::npos) << "the data holds " << banned << " as it is";
   }
   const json data = json::parse(page.data);
-  EXPECT_EQ(data["planes"][0]["root"], RunJson({"tree", "--snapshot", hostile}));
+  EXPECT_EQ(AsTreeNode(data["planes"][0]["root"], data["properties"]), RunJson({"tree", "-l", "--snapshot", hostile}));
   EXPECT_EQ(page.rest, SplitPage(Page(WriteSave(MakeTinyRegistry()))).rest) << "registry text outside the data";
 }
 
