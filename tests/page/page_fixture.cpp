@@ -30,7 +30,7 @@ std::string PageTest::MakePage(const std::vector<std::string>& arguments) {
 }
 
 DevToolsPage& PageTest::Page() {
-  if (!page_) page_ = std::make_unique<DevToolsPage>(kPageWidth, kPageHeight);
+  if (!page_) page_ = std::make_unique<DevToolsPage>(KZR_CHROMIUM, kPageWidth, kPageHeight);
   return *page_;
 }
 

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "browser/browser_fixture.h"
-#include "devtools_page.h"
+#include "support/devtools/devtools_page.h"
 
 namespace kzr::page_test {
+
+using devtools::DevToolsPage;
 
 // The size of the window the pages open in, in CSS pixels.
 constexpr int kPageWidth = 1100;

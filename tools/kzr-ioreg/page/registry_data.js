@@ -6,7 +6,7 @@
 // Integers beyond 2^53 (an Int64 may hold any 64-bit value) are read exactly, as BigInt; the
 // slower way of parsing is taken only when the text holds a number that long.
 function parseRegistryData(text) {
-  if (!/\d{16}/.test(text)) return JSON.parse(text);
+  if (!/[:,[]-?\d{16,}[,\]}]/.test(text)) return JSON.parse(text);
   return JSON.parse(text, (key, value, context) => {
     if (typeof value !== "number" || Number.isSafeInteger(value) || !context) return value;
     return /^-?\d+$/.test(context.source) ? BigInt(context.source) : value;

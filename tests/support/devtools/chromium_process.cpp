@@ -1,5 +1,5 @@
 // Starting Chromium with its DevTools pipe, and the zero-ended messages on it.
-#include "chromium_process.h"
+#include "support/devtools/chromium_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace kzr::page_test {
+namespace kzr::devtools {
 namespace {
 
 constexpr int kChromiumReads = 3;   // the descriptors --remote-debugging-pipe uses
@@ -146,4 +146,4 @@ std::string ChromiumProcess::ErrorLog() const {
   return text.str();
 }
 
-}  // namespace kzr::page_test
+}  // namespace kzr::devtools

@@ -1,10 +1,10 @@
-// A headless Chromium of a test's own, driven through the DevTools protocol on a pipe
+// A headless Chromium of a test's (or a benchmark's) own, driven through the DevTools protocol on a pipe
 // (--remote-debugging-pipe: Chromium reads messages from its descriptor 3 and writes them to its
 // descriptor 4, each a JSON text ended by a zero byte), so that it opens no port. It starts with
 // a new empty profile folder, the switches that keep it from reaching the network by itself, and
 // --no-sandbox only when the test runs as root (Chromium's sandbox refuses root).
-#ifndef KZR_TESTS_PAGE_CHROMIUM_PROCESS_H
-#define KZR_TESTS_PAGE_CHROMIUM_PROCESS_H
+#ifndef KZR_TESTS_SUPPORT_DEVTOOLS_CHROMIUM_PROCESS_H
+#define KZR_TESTS_SUPPORT_DEVTOOLS_CHROMIUM_PROCESS_H
 
 #include <sys/types.h>
 
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace kzr::page_test {
+namespace kzr::devtools {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
@@ -43,6 +43,6 @@ class ChromiumProcess {
   std::string pending_;  // bytes received after the last complete message
 };
 
-}  // namespace kzr::page_test
+}  // namespace kzr::devtools
 
 #endif

@@ -3,8 +3,8 @@
 // Everything the page reports is kept: script exceptions, console errors and warnings, log
 // entries of level error (a refused load, a broken content security policy), and the URL of
 // every request the page makes.
-#ifndef KZR_TESTS_PAGE_DEVTOOLS_PAGE_H
-#define KZR_TESTS_PAGE_DEVTOOLS_PAGE_H
+#ifndef KZR_TESTS_SUPPORT_DEVTOOLS_DEVTOOLS_PAGE_H
+#define KZR_TESTS_SUPPORT_DEVTOOLS_DEVTOOLS_PAGE_H
 
 #include <nlohmann/json.hpp>
 
@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "chromium_process.h"
+#include "support/devtools/chromium_process.h"
 
-namespace kzr::page_test {
+namespace kzr::devtools {
 
 class DevToolsPage {
  public:
-  // Starts Chromium and opens an empty page of `width` by `height` CSS pixels. Every call below
+  // Starts `chromium` and opens an empty page of `width` by `height` CSS pixels. Every call below
   // throws std::runtime_error when Chromium answers with an error or not within a minute.
-  DevToolsPage(int width, int height);
+  DevToolsPage(const std::string& chromium, int width, int height);
   ~DevToolsPage();
 
   // Opens `url` and waits for its load event.
@@ -59,6 +59,6 @@ class DevToolsPage {
   std::vector<std::string> requests_;
 };
 
-}  // namespace kzr::page_test
+}  // namespace kzr::devtools
 
 #endif

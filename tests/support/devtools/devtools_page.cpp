@@ -1,12 +1,12 @@
 // The DevTools protocol calls behind DevToolsPage, and what it keeps of the page's events.
-#include "devtools_page.h"
+#include "support/devtools/devtools_page.h"
 
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
-namespace kzr::page_test {
+namespace kzr::devtools {
 namespace {
 
 using nlohmann::json;
@@ -52,7 +52,8 @@ int WindowsCodeOf(const std::string& key) {
 
 }  // namespace
 
-DevToolsPage::DevToolsPage(int width, int height) : chromium_(std::make_unique<ChromiumProcess>(KZR_CHROMIUM)) {
+DevToolsPage::DevToolsPage(const std::string& chromium, int width, int height)
+    : chromium_(std::make_unique<ChromiumProcess>(chromium)) {
   const json target = Call("Target.createTarget", {{"url", "about:blank"}}, false);
   session_ = Call("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}}, false)["sessionId"];
   for (const char* domain : {"Runtime.enable", "Log.enable", "Network.enable", "Page.enable"}) Call(domain, json::object());
@@ -182,4 +183,4 @@ const std::vector<std::string>& DevToolsPage::RequestedUrls() {
   return requests_;
 }
 
-}  // namespace kzr::page_test
+}  // namespace kzr::devtools
