@@ -19,8 +19,8 @@ namespace kzr::page_test {
 using devtools::DevToolsPage;
 
 // The size of the window the pages open in, in CSS pixels.
-constexpr int kPageWidth = 1100;
-constexpr int kPageHeight = 700;
+constexpr int kPageWidth = 1000;
+constexpr int kPageHeight = 620;
 
 class PageTest : public browser_test::BrowserTest {
  protected:

@@ -1,5 +1,6 @@
-// The sample's page in Chromium: it opens with the first two levels of IOService expanded, the
-// planes the sample has in the switcher, and a screenshot written beside the build; expanding an
+// The sample's page in Chromium: it opens with the first two levels of IOService expanded and the
+// planes the sample has in the switcher (and a screenshot of it with an entry selected is written
+// to the build folder, build/page-sample.png); expanding an
 // entry by click or by keyboard shows its children as `tree --json` gives them, the keys move
 // the selection as in tree views; the URL fragment opens the entry its path names and follows
 // the selection.
@@ -49,6 +50,9 @@ TEST_F(SamplePageTest, OpensWithTwoLevelsExpandedAndEveryPlaneOfTheSample) {
   EXPECT_EQ(Read("[...document.querySelectorAll('#plane-switcher option')].map((option) => option.value)"),
             json({"IOService", "IODeviceTree", "IOPower", "IOUSB"}));
   EXPECT_EQ(Read("document.getElementById('page-title').textContent"), "the bundled sample");
+  const std::string accelerator = "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2/SampleGraphicsAccelerator";
+  Read("location.hash = " + json("#" + accelerator).dump());
+  Page().WaitUntil("document.querySelector('#details .entry-name')?.textContent === 'SampleGraphicsAccelerator'");
   Page().SaveScreenshot(KZR_BUILD_DIR "/page-sample.png");
 }
 

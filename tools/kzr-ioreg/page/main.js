@@ -47,7 +47,7 @@ class RegistryPage {
     const target = entryForFragment(this.registry, location.hash.slice(1));
     if (!target) return false;
     if (target.plane !== this.plane) this.showPlane(target.plane);
-    this.tree.select(target.index);
+    this.tree.select(target.index, true, "center");
     return true;
   }
 

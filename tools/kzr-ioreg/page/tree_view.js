@@ -147,8 +147,9 @@ class TreeView {
     return this.items.get(index);
   }
 
-  // Selects entry `index`: reveals and focuses its item and tells onSelect.
-  select(index, focus = true) {
+  // Selects entry `index`: reveals and focuses its item, scrolls it into view (`block` as
+  // scrollIntoView takes it) and tells onSelect.
+  select(index, focus = true, block = "nearest") {
     const item = this.reveal(index);
     if (!item) return;
     this.items.get(this.selected)?.removeAttribute("aria-selected");
@@ -158,7 +159,7 @@ class TreeView {
     this.tabStop = item;
     this.selected = index;
     if (focus) item.focus({preventScroll: true});
-    item.querySelector(":scope > .row").scrollIntoView({block: "nearest"});
+    item.querySelector(":scope > .row").scrollIntoView({block, inline: "nearest"});
     this.onSelect(index);
   }
 
