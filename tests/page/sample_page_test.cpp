@@ -78,6 +78,10 @@ TEST_F(SamplePageTest, ClickAndKeysExpandCollapseAndMove) {
   EXPECT_EQ(SelectedName(), bridge["name"]);
   Page().PressKey("ArrowRight");
   EXPECT_EQ(Read(kShownEntries), bridgeOpen);
+  Page().Click(MarkItem({"Root", kPci0[0], "IOPMrootDomain"}) + " > .row > .name");
+  Page().PressKey("ArrowUp");
+  EXPECT_EQ(SelectedName(), bridge["children"].back()["name"]) << "Up goes to the last entry shown above";
+  Page().Click(MarkItem({"Root", kPci0[0], kPci0[1], kPci0[2], bridge["name"]}) + " > .row > .name");
   Page().PressKey("ArrowRight");
   EXPECT_EQ(SelectedName(), bridge["children"][0]["name"]);
   Page().PressKey("ArrowLeft");
