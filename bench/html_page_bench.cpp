@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <streambuf>
 #include <string>
 
 #include "api/host.h"
+#include "support/counting_buffer.h"
 #include "html_page_writer.h"
 #include "support/bench_registries.h"
 #include "support/devtools/devtools_page.h"
@@ -25,24 +25,7 @@ namespace {
 
 using kzr::devtools::DevToolsPage;
 
-// A stream buffer that only counts what it is given.
-class CountingBuffer : public std::streambuf {
- public:
-  size_t count() const { return count_; }
-
- protected:
-  std::streamsize xsputn(const char*, std::streamsize n) override {
-    count_ += static_cast<size_t>(n);
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    ++count_;
-    return c;
-  }
-
- private:
-  size_t count_ = 0;
-};
+using kzr::bench::CountingBuffer;
 
 // The registry a benchmark runs on: generated with `entries` entries, or (0) the largest real save.
 // Returns the number of entries installed, 0 when there is no such save.

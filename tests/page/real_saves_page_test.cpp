@@ -55,18 +55,8 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
   }
 }
 
-std::vector<std::string> SaveParameters() {
-  std::vector<std::string> files = browser_test::RegistryDumpFiles();
-  return files.empty() ? std::vector<std::string>{""} : files;
-}
-
-std::string SaveName(const testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.empty() ? "Absent" : info.param.substr(info.param.find_last_of('/') + 1);
-  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
-
-KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, RealSavePageTest, SaveParameters(), std::identity(), SaveName);
+KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, RealSavePageTest, browser_test::RegistryDumpParameters(), std::identity(),
+                                browser_test::RegistryDumpTestName);
 
 }  // namespace
 }  // namespace kzr::page_test
