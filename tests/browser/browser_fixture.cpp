@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,20 @@ std::vector<std::string> RegistryDumpFiles() {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::vector<std::string> SampleAndSaveFiles() {
+  std::vector<std::string> files = RegistryDumpFiles();
+  files.insert(files.begin(), "");
+  return files;
+}
+
+std::string SnapshotOfCase(const std::string& file) { return file.empty() ? SampleSnapshotPath() : file; }
+
+std::string SaveFileTestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param.empty() ? "BundledSample" : std::filesystem::path(info.param).filename().string();
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 }  // namespace kzr::browser_test

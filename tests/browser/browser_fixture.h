@@ -54,6 +54,12 @@ std::string SampleSnapshotPath();
 // empty when the folder is absent.
 std::vector<std::string> RegistryDumpFiles();
 
+// For tests over the sample and every real save: "" (the sample) and the dump files; the file a
+// case names ("" the sample's); the case's test name ("BundledSample" or the file name).
+std::vector<std::string> SampleAndSaveFiles();
+std::string SnapshotOfCase(const std::string& file);
+std::string SaveFileTestName(const testing::TestParamInfo<std::string>& info);
+
 }  // namespace kzr::browser_test
 
 #endif

@@ -21,7 +21,8 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommands[] = {
-    {Command::kTree, RunTree}, {Command::kShow, RunShow}, {Command::kChild, RunChild}, {Command::kMatch, RunMatch},
+    {Command::kTree, RunTree},     {Command::kShow, RunShow}, {Command::kChild, RunChild},
+    {Command::kMatch, RunMatch},   {Command::kDrives, RunDrives}, {Command::kGpu, RunGpu},
 };
 
 // Loads the options' snapshots (the bundled sample when none is named); the loader's message on

@@ -83,6 +83,7 @@ struct CommandRule {
 const CommandRule kCommandRules[] = {
     {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
     {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
+    {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
     {"registered", Command::kRegistered, 0}, {"help", Command::kHelp, 0},
 };
 
@@ -155,6 +156,9 @@ const char* UsageText() {
          "                                   \"IOService:/name@location/...\"\n"
          "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
          "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
+         "  drives                           each block-storage driver's statistics (through\n"
+         "                                   DarwinDriveStatisticsKZR), BSD name and path\n"
+         "  gpu                              the accelerator's PerformanceStatistics\n"
          "  registered                       what the plug-in registered with the host\n"
          "\n"
          "Options:\n"
@@ -172,6 +176,7 @@ const char* UsageText() {
          "  1  host code saw a host exception (printed as \"Class: message\")\n"
          "  2  bad usage, or a snapshot that does not load (the loader's message names the file)\n"
          "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
+         "     (no driver for drives, no statistics for gpu)\n"
          "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
 }
 

@@ -19,7 +19,7 @@ enum ExitCode : int {
   kExitNoPlugin = 4,       // the plug-in could not be loaded or lacks a member
 };
 
-enum class Command { kTree, kShow, kChild, kMatch, kRegistered, kHelp };
+enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kRegistered, kHelp };
 
 struct BrowserOptions {
   Command command = Command::kTree;

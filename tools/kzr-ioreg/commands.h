@@ -19,6 +19,10 @@ int RunShow(RegistryReader& reader, const BrowserOptions& options, std::ostream&
 int RunChild(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 // match: MatchingServices of the class, one path a line or a JSON array of nodes.
 int RunMatch(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
+// drives: every block-storage driver's statistics, as a table or a JSON array.
+int RunDrives(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
+// gpu: the accelerator's performance statistics, one pair a line or a JSON value.
+int RunGpu(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kzr::ioreg
 
