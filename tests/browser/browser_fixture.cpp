@@ -53,8 +53,8 @@ std::string BrowserTest::WriteTempFile(const std::string& name, const std::strin
   return path;
 }
 
-std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model) {
-  return WriteTempFile("registry.ioreg", snapshot::IoregSaveBytes(model));
+std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model, const std::string& name) {
+  return WriteTempFile(name, snapshot::IoregSaveBytes(model));
 }
 
 std::string SampleSnapshotPath() { return std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg"; }

@@ -34,7 +34,7 @@ class BrowserTest : public BalancedBooksTest {
   // A file in this test's temporary folder holding `bytes`; returns its path.
   std::string WriteTempFile(const std::string& name, const std::string& bytes);
   // `model` written as an explorer's save in the temporary folder; returns its path.
-  std::string WriteSave(const snapshot::RegistryModel& model);
+  std::string WriteSave(const snapshot::RegistryModel& model, const std::string& name = "registry.ioreg");
 
  private:
   std::string folder_;

@@ -48,6 +48,12 @@ bool ReadPlane(const std::string& text, BrowserOptions& options) {
   return !text.empty();
 }
 
+template <std::optional<std::string> BrowserOptions::*test>
+bool ReadFindTest(const std::string& text, BrowserOptions& options) {
+  options.*test = text;
+  return !text.empty();
+}
+
 // "-x" and "--x" are options; "-1" is a number.
 bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
@@ -67,8 +73,12 @@ struct OptionRule {
 
 const OptionRule kOptionRules[] = {
     {"--host-version", ReadHostVersion, nullptr, kEveryCommand},
-    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand},
-    {"--plane", ReadPlane, nullptr, Only(Command::kTree)},
+    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand & ~Only(Command::kDiff)},
+    {"--plane", ReadPlane, nullptr, Only(Command::kTree) | Only(Command::kFind) | Only(Command::kDiff)},
+    {"--name", ReadFindTest<&BrowserOptions::findName>, nullptr, Only(Command::kFind)},
+    {"--class", ReadFindTest<&BrowserOptions::findClass>, nullptr, Only(Command::kFind)},
+    {"--key", ReadFindTest<&BrowserOptions::findKey>, nullptr, Only(Command::kFind)},
+    {"--value", ReadFindTest<&BrowserOptions::findValue>, nullptr, Only(Command::kFind)},
     {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
     {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
     {"--json", nullptr, &BrowserOptions::json, kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp)},
@@ -84,6 +94,7 @@ const CommandRule kCommandRules[] = {
     {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
     {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
     {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
+    {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
     {"registered", Command::kRegistered, 0}, {"help", Command::kHelp, 0},
 };
 
@@ -98,6 +109,7 @@ std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
     options.command = rule.command;
     if (rule.command == Command::kShow || rule.command == Command::kChild) options.path = words[1];
     if (rule.command == Command::kMatch) options.className = words[1];
+    if (rule.command == Command::kDiff) options.before = words[1], options.after = words[2];
     if (rule.command == Command::kChild && !ReadWhole(words[2], options.childIndex)) {
       return "the index \"" + words[2] + "\" is not a 32-bit integer";
     }
@@ -159,6 +171,13 @@ const char* UsageText() {
          "  drives                           each block-storage driver's statistics (through\n"
          "                                   DarwinDriveStatisticsKZR), BSD name and path\n"
          "  gpu                              the accelerator's PerformanceStatistics\n"
+         "  find [--plane NAME] [--name TEXT] [--class NAME] [--key KEY] [--value TEXT]\n"
+         "                                   the entries passing every test given: TEXT within the\n"
+         "                                   Name; NAME within the IOClass, or a class it derives\n"
+         "                                   from; KEY a property key at any depth; TEXT within a\n"
+         "                                   value at any depth (within KEY's value, with --key)\n"
+         "  diff [--plane NAME] A B          the entries and properties that differ between two\n"
+         "                                   snapshots; exit 0 same, 1 different, 2 trouble\n"
          "  registered                       what the plug-in registered with the host\n"
          "\n"
          "Options:\n"
@@ -166,7 +185,7 @@ const char* UsageText() {
          "                           or `ioreg -l` text, told apart by content (repeatable; PLANE\n"
          "                           names the plane of `ioreg -a` output or text); default: the\n"
          "                           bundled sample. Warnings (a file cut off, lines clipped)\n"
-         "                           go to stderr\n"
+         "                           go to stderr. diff takes its two snapshots as A and B\n"
          "  --host-version V         the version the host reports (default 2019.1; \"none\")\n"
          "  --json                   JSON output\n"
          "  -h, --help               this text\n"
