@@ -86,7 +86,8 @@ void BM_WalkJsonTree(benchmark::State& state) {
   state.counters["bytes_per_entry"] = static_cast<double>(written.count()) / static_cast<double>(state.iterations() * state.range(0));
 }
 
-// Installs the generated registry with properties; returns the resident bytes it added.
+// Installs the generated registry with properties; returns the resident bytes it added (0 where
+// the system kept less than before, as it may for small registries).
 uint64_t InstallGeneratedRegistry(int64_t entries) {
   kzr::bench::FreeAtOnceAsTheRealPlatformDoes();
   const uint64_t before = kzr::bench::ResidentBytes();
@@ -95,7 +96,8 @@ uint64_t InstallGeneratedRegistry(int64_t entries) {
     kzr::snapshot::InstallRegistry(model);
   }
   malloc_trim(0);  // the model's memory back to the system, so that the walk's own peak shows
-  return kzr::bench::ResidentBytes() - before;
+  const uint64_t after = kzr::bench::ResidentBytes();
+  return after > before ? after - before : 0;
 }
 
 void BM_TreeJsonWithProperties(benchmark::State& state) {
