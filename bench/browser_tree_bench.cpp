@@ -86,6 +86,9 @@ void BM_WalkJsonTree(benchmark::State& state) {
   state.counters["bytes_per_entry"] = static_cast<double>(written.count()) / static_cast<double>(state.iterations() * state.range(0));
 }
 
+// The resident memory the walk may add per entry, beyond the registry it walks.
+constexpr double kEntryMemoryBudgetBytes = 2048;
+
 // Installs the generated registry with properties; returns the resident bytes it added (0 where
 // the system kept less than before, as it may for small registries).
 uint64_t InstallGeneratedRegistry(int64_t entries) {
@@ -117,7 +120,9 @@ void BM_TreeJsonWithProperties(benchmark::State& state) {
   const uint64_t peak = kzr::bench::PeakResidentBytes();
   kzr::iokit::ResetRegistry();
   state.counters["entries"] = entries;
-  state.counters["peak_bytes_per_entry"] = static_cast<double>(peak > before ? peak - before : 0) / entries;
+  const double peakPerEntry = static_cast<double>(peak > before ? peak - before : 0) / entries;
+  state.counters["peak_bytes_per_entry"] = peakPerEntry;
+  state.counters["memory_over_budget"] = peakPerEntry / kEntryMemoryBudgetBytes;
   state.counters["registry_bytes_per_entry"] = static_cast<double>(registryBytes) / entries;
   state.counters["json_bytes_per_entry"] = static_cast<double>(written.count()) / static_cast<double>(state.iterations()) / entries;
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -7,14 +7,10 @@ namespace {
 enum class Rule {
   kTimeRatio,         // CPU time of the first benchmark over the second's
   kPerEntryScale,     // CPU time per entry of the first over the second's
-  kCounter,           // the "heap_calls" counter of the first benchmark
-  kCounterExcess,     // the first's "heap_calls" beyond the second's (the work the first adds)
+  kCounter,           // a counter of the first benchmark
+  kCounterExcess,     // the first's counter beyond the second's (the work the first adds)
   kInstructionShare,  // the plug-in's share of the instructions of the counted walk
-  kMemoryBudget,      // the "peak_bytes_per_entry" counter of the first over the 2 KB an entry allowed
 };
-
-// The resident memory a walk may add per entry, beyond the registry it walks.
-constexpr double kEntryMemoryBudgetBytes = 2048;
 
 struct FigureRule {
   const char* name;
@@ -23,6 +19,7 @@ struct FigureRule {
   const char* second;
   double target;
   const char* what;
+  const char* counter = nullptr;  // the counter of kCounter and kCounterExcess
 };
 
 const FigureRule kFigureRules[] = {
@@ -38,14 +35,22 @@ const FigureRule kFigureRules[] = {
      "instructions inside the plug-in during the walk of 10,000 generated entries"},
     {"scale_walk", Rule::kPerEntryScale, "BM_PluginWalk/generated/100000", "BM_PluginWalk/generated/1000", 1.2,
      "walk cost per entry at 100,000 entries over that at 1,000"},
+    {"scale_convert", Rule::kPerEntryScale, "BM_PropertiesOfAFlatDictionary/100000",
+     "BM_PropertiesOfAFlatDictionary/1000", 1.2,
+     "cost per pair of Properties of a flat dictionary of 100,000 scalar pairs over that of 1,000"},
     {"scale_tree_json", Rule::kPerEntryScale, "BM_TreeJsonWithProperties/100000", "BM_TreeJsonWithProperties/1000", 1.3,
      "kzr-ioreg --json tree -l cost per entry at 100,000 generated entries with properties over that at 1,000"},
-    {"tree_json_memory", Rule::kMemoryBudget, "BM_TreeJsonWithProperties/100000", nullptr, 1,
-     "kzr-ioreg --json tree -l peak resident memory per entry beyond the registry's, over 2 KB, 100,000 generated entries"},
+    {"tree_json_memory", Rule::kCounter, "BM_TreeJsonWithProperties/100000", nullptr, 1,
+     "kzr-ioreg --json tree -l peak resident memory per entry beyond the registry's, over 2 KB, 100,000 generated entries",
+     "memory_over_budget"},
     {"heap_calls_per_ascii_plane_name", Rule::kCounter, "BM_PluginHeapCalls/Name", nullptr, 0,
-     "plug-in heap calls per Name (one GetUTF8 of the ASCII plane name)"},
+     "plug-in heap calls per Name (one GetUTF8 of the ASCII plane name)", "heap_calls"},
     {"heap_calls_per_short_cfstring", Rule::kCounterExcess, "BM_PluginHeapCalls/Path", "BM_PluginHeapCalls/Name", 0,
-     "plug-in heap calls of Path beyond Name's (Path reads the plane as Name does, then CFString2RBString of a path under 100 units)"},
+     "plug-in heap calls of Path beyond Name's (Path reads the plane as Name does, then CFString2RBString of a path under 100 units)",
+     "heap_calls"},
+    {"setter_lookups_per_flat_fill", Rule::kCounter, "BM_PropertiesOfAFlatDictionary/1000", nullptr, 1,
+     "REALLoadObjectMethod lookups of the Dictionary's setter in one fill of 1,000 scalar pairs, as the host counts them",
+     "setter_lookups"},
 };
 
 nlohmann::json InputOf(const std::string& name, const BenchmarkResult& result) {
@@ -67,35 +72,25 @@ double Entries(const BenchmarkResult& result) {
   return found != result.counters.end() && found->second > 0 ? found->second : 1;
 }
 
-// The benchmark's counter of that name; nothing (and why) when it has none.
-std::optional<double> CounterOf(const BenchmarkResult* result, const char* name, const std::string& counterName,
-                                Figure& figure) {
+// The benchmark's counter named `counter`; nothing (and why) when it has none.
+std::optional<double> CounterOf(const BenchmarkResult* result, const char* name, const char* counter, Figure& figure) {
   if (result == nullptr) return std::nullopt;
-  const auto counter = result->counters.find(counterName);
-  if (counter != result->counters.end()) return counter->second;
-  figure.missing = std::string(name) + " has no counter " + counterName;
+  const auto found = result->counters.find(counter);
+  if (found != result->counters.end()) return found->second;
+  figure.missing = std::string(name) + " has no counter " + counter;
   return std::nullopt;
-}
-
-std::optional<double> HeapCalls(const BenchmarkResult* result, const char* name, Figure& figure) {
-  return CounterOf(result, name, "heap_calls", figure);
 }
 
 void ComputeFromResults(const FigureRule& rule, const BenchmarkResults& results, Figure& figure) {
   const BenchmarkResult* first = Input(results, rule.first, figure);
   if (rule.rule == Rule::kCounter) {
-    figure.value = HeapCalls(first, rule.first, figure);
-    return;
-  }
-  if (rule.rule == Rule::kMemoryBudget) {
-    const std::optional<double> peak = CounterOf(first, rule.first, "peak_bytes_per_entry", figure);
-    if (peak) figure.value = *peak / kEntryMemoryBudgetBytes;
+    figure.value = CounterOf(first, rule.first, rule.counter, figure);
     return;
   }
   const BenchmarkResult* second = Input(results, rule.second, figure);
   if (rule.rule == Rule::kCounterExcess) {
-    const std::optional<double> mine = HeapCalls(first, rule.first, figure);
-    const std::optional<double> base = HeapCalls(second, rule.second, figure);
+    const std::optional<double> mine = CounterOf(first, rule.first, rule.counter, figure);
+    const std::optional<double> base = CounterOf(second, rule.second, rule.counter, figure);
     if (mine && base) figure.value = *mine - *base;
     return;
   }
