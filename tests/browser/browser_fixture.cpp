@@ -78,10 +78,28 @@ std::vector<std::string> SampleAndSaveFiles() {
 
 std::string SnapshotOfCase(const std::string& file) { return file.empty() ? SampleSnapshotPath() : file; }
 
-std::string SaveFileTestName(const testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.empty() ? "BundledSample" : std::filesystem::path(info.param).filename().string();
+namespace {
+
+// A test name from a case's file name (`forNone` for a case of no file), as gtest takes it.
+std::string FileTestName(const std::string& file, const char* forNone) {
+  std::string name = file.empty() ? forNone : std::filesystem::path(file).filename().string();
   for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
+}
+
+}  // namespace
+
+std::string SaveFileTestName(const testing::TestParamInfo<std::string>& info) {
+  return FileTestName(info.param, "BundledSample");
+}
+
+std::vector<std::string> RegistryDumpParameters() {
+  std::vector<std::string> files = RegistryDumpFiles();
+  return files.empty() ? std::vector<std::string>{""} : files;
+}
+
+std::string RegistryDumpTestName(const testing::TestParamInfo<std::string>& info) {
+  return FileTestName(info.param, "Absent");
 }
 
 }  // namespace kzr::browser_test

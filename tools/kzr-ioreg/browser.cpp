@@ -20,9 +20,9 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommands[] = {
-    {Command::kTree, RunTree},     {Command::kShow, RunShow}, {Command::kChild, RunChild},
+    {Command::kTree, RunTree},     {Command::kShow, RunShow},     {Command::kChild, RunChild},
     {Command::kMatch, RunMatch},   {Command::kDrives, RunDrives}, {Command::kGpu, RunGpu},
-    {Command::kFind, RunFind},     {Command::kDiff, RunDiff},
+    {Command::kFind, RunFind},     {Command::kDiff, RunDiff},     {Command::kHtml, RunHtml},
 };
 
 int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& err) {

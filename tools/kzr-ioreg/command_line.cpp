@@ -54,6 +54,11 @@ bool ReadFindTest(const std::string& text, BrowserOptions& options) {
   return !text.empty();
 }
 
+bool ReadOutput(const std::string& text, BrowserOptions& options) {
+  options.output = text;
+  return !text.empty();
+}
+
 // "-x" and "--x" are options; "-1" is a number.
 bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
@@ -81,7 +86,9 @@ const OptionRule kOptionRules[] = {
     {"--value", ReadFindTest<&BrowserOptions::findValue>, nullptr, Only(Command::kFind)},
     {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
     {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
-    {"--json", nullptr, &BrowserOptions::json, kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp)},
+    {"-o", ReadOutput, nullptr, Only(Command::kHtml)},
+    {"--json", nullptr, &BrowserOptions::json,
+     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml)},
 };
 
 struct CommandRule {
@@ -95,7 +102,8 @@ const CommandRule kCommandRules[] = {
     {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
     {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
     {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
-    {"registered", Command::kRegistered, 0}, {"help", Command::kHelp, 0},
+    {"html", Command::kHtml, 0},     {"registered", Command::kRegistered, 0},
+    {"help", Command::kHelp, 0},
 };
 
 ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -181,6 +189,8 @@ constexpr const char kUsageText[] =
     "                                   value at any depth (within KEY's value, with --key)\n"
     "  diff [--plane NAME] A B          the entries and properties that differ between two\n"
     "                                   snapshots; exit 0 same, 1 different, 2 trouble\n"
+    "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
+    "                                   plane), written to FILE or to standard output\n"
     "  registered                       what the plug-in registered with the host\n"
     "\n"
     "Options:\n"
@@ -196,7 +206,8 @@ constexpr const char kUsageText[] =
     "Exit codes:\n"
     "  0  success (also where a snapshot loads with a warning)\n"
     "  1  host code saw a host exception (printed as \"Class: message\")\n"
-    "  2  bad usage, or a snapshot that does not load (the loader's message names the file)\n"
+    "  2  bad usage, a snapshot that does not load (the loader's message names the file),\n"
+    "     or an output file that cannot be written\n"
     "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
     "     (no driver for drives, no statistics for gpu)\n"
     "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";

@@ -19,7 +19,7 @@ enum ExitCode : int {
   kExitNoPlugin = 4,       // the plug-in could not be loaded or lacks a member
 };
 
-enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kRegistered, kHelp };
+enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kHtml, kRegistered, kHelp };
 
 struct BrowserOptions {
   Command command = Command::kTree;
@@ -35,6 +35,7 @@ struct BrowserOptions {
   // find: the tests an entry must pass, none for a test not asked for.
   std::optional<std::string> findName, findClass, findKey, findValue;
   std::string before, after;  // diff: the two snapshots, "[PLANE=]FILE" each
+  std::string output;     // html: the file to write; empty: standard output
 
   bool operator==(const BrowserOptions&) const = default;
 };

@@ -31,6 +31,8 @@ int RunFind(RegistryReader& reader, const BrowserOptions& options, std::ostream&
 // diff: the entries and properties that differ between two snapshots (exit 0 same, 1 differ,
 // 2 trouble: a snapshot that does not load, a plane without root, a host exception).
 int RunDiff(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
+// html: the registry page, to standard output or to the options' file ("-": standard output).
+int RunHtml(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kzr::ioreg
 

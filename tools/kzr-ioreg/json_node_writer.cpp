@@ -41,8 +41,10 @@ void JsonTreeSink::Enter(const host::ObjectRef& node, const TreePlace&) {
     return;
   }
   json_.BeginObject();
-  WriteNodeFields(reader_, node, detail_, json_);
+  WriteMembers(node);
 }
+
+void JsonTreeSink::WriteMembers(const host::ObjectRef& node) { WriteNodeFields(reader_, node, detail_, json_); }
 
 void JsonTreeSink::BeginChildren() {
   json_.Key("children");

@@ -33,6 +33,12 @@ class JsonTreeSink : public TreeSink {
   void EndChildren() override;
   void Leave() override;
 
+ protected:
+  // Writes the members of a node (not nil) into its open object, as much as the sink's detail says.
+  virtual void WriteMembers(const host::ObjectRef& node);
+  RegistryReader& reader() const { return reader_; }
+  JsonWriter& json() const { return json_; }
+
  private:
   RegistryReader& reader_;
   JsonWriter& json_;

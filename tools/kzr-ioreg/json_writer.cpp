@@ -156,4 +156,9 @@ void JsonWriter::Null() {
   AfterScalar();
 }
 
+void JsonWriter::Raw(std::string_view json) {
+  BeforeValue();
+  out_ << json;
+}
+
 }  // namespace kzr::ioreg
