@@ -73,8 +73,8 @@ std::string WritePageFile(int64_t entries, benchmark::State& state) {
   return "file://" + path;
 }
 
-void BM_PageOpen(benchmark::State& state) {
-  const std::string url = WritePageFile(state.range(0), state);
+void BM_PageOpen(benchmark::State& state, int64_t entries) {
+  const std::string url = WritePageFile(entries, state);
   if (url.empty()) return;
   DevToolsPage page(KZR_CHROMIUM, 1100, 700);
   double seconds = 0;
@@ -113,8 +113,8 @@ constexpr const char* kSearchScript = R"js(
   })()
 )js";
 
-void BM_PageSearch(benchmark::State& state) {
-  const std::string url = WritePageFile(state.range(0), state);
+void BM_PageSearch(benchmark::State& state, int64_t entries) {
+  const std::string url = WritePageFile(entries, state);
   if (url.empty()) return;
   DevToolsPage page(KZR_CHROMIUM, 1100, 700);
   page.Open(url);
@@ -129,8 +129,9 @@ void BM_PageSearch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HtmlPage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageOpen)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageSearch)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageOpen, largest_save, 0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageOpen, generated_100000, 100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageSearch, generated_100000, 100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
