@@ -174,7 +174,7 @@ const char* const kShownEntryPaths[] = {
     "IODeviceTree:/",
 };
 
-TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGives) {
+TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGivesAndCopiesItsPath) {
   OpenPage(url_);
   for (const char* path : kShownEntryPaths) {
     SCOPED_TRACE(path);
@@ -188,6 +188,9 @@ TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGives) {
                                       {"ParentCount", shown["parentCount"].dump()}, {"DataCount", shown["dataCount"].dump()}}));
     EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
   }
+  Page().AllowClipboard();
+  Page().Click("#details .copy");
+  EXPECT_EQ(Read("navigator.clipboard.readText()"), kShownEntryPaths[std::size(kShownEntryPaths) - 1]);
 }
 
 }  // namespace
