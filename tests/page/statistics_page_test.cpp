@@ -12,11 +12,14 @@ using nlohmann::json;
 
 constexpr size_t kCounters = 12;
 
+// The ids of the views shown.
+constexpr const char* kShownViews = "[...document.querySelectorAll('[role=tabpanel]')].filter((view) => view.checkVisibility()).map((view) => view.id)";
+
 class StatisticsPageTest : public PageTest {};
 
 TEST_F(StatisticsPageTest, DrivesTableAndGpuViewShowWhatTheCommandsGive) {
   OpenPage(MakePage({}), "#drives");
-  EXPECT_TRUE(Read("document.getElementById('drives-view').checkVisibility()"));
+  EXPECT_EQ(Read(kShownViews), json({"drives-view"}));
   const json drives = RunJson({"drives"});
   ASSERT_FALSE(drives.empty());
   const json table = Read(kDrivesTable);
@@ -32,11 +35,11 @@ TEST_F(StatisticsPageTest, DrivesTableAndGpuViewShowWhatTheCommandsGive) {
   const std::string path = drives.back()["path"];
   Page().Click("#drives-table tbody tr:last-child a");
   Page().WaitUntil("document.querySelector('#details .entry-path .path')?.textContent === " + json(path).dump());
-  EXPECT_TRUE(Read("document.getElementById('registry-view').checkVisibility()"));
+  EXPECT_EQ(Read(kShownViews), json({"registry-view"}));
   EXPECT_TRUE(Read("document.querySelector('#tree .item[aria-selected=true]').checkVisibility()"));
 
   Page().Click("#tab-gpu");
-  EXPECT_TRUE(Read("document.getElementById('gpu-view').checkVisibility()"));
+  EXPECT_EQ(Read(kShownViews), json({"gpu-view"}));
   EXPECT_EQ(Read("location.hash"), "#gpu");
   EXPECT_EQ(Read(kGpuRows), PanelRowsOf(RunJson({"gpu"})));
 }
