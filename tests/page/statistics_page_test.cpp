@@ -13,7 +13,8 @@ using nlohmann::json;
 constexpr size_t kCounters = 12;
 
 // The ids of the views shown.
-constexpr const char* kShownViews = "[...document.querySelectorAll('[role=tabpanel]')].filter((view) => view.checkVisibility()).map((view) => view.id)";
+constexpr const char* kShownViews =
+    "[...document.querySelectorAll('[role=tabpanel]')].filter((view) => view.checkVisibility()).map((view) => view.id)";
 
 class StatisticsPageTest : public PageTest {};
 
