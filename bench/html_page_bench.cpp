@@ -1,9 +1,9 @@
 // The registry page of `kzr-ioreg html`: writing it for generated registries of 1,000 and 100,000
 // entries with properties (its cost and its size per entry, which the figures compare across
-// the sizes), and using it in a headless Chromium: opening the largest real save's page and the
-// 100,000-entry one (from the navigation to the page's load event, by which its script has shown
-// the tree), and a search over every entry of the latter that matches none, with the longest
-// stretch in which the page did not answer (what a user feels as a freeze).
+// the sizes), and using it in a headless Chromium: opening the largest real save's page, a
+// 2,000-entry one and a 100,000-entry one (from the navigation to the page's load event, by which
+// its script has shown the tree), and a search over every entry of the last that matches none,
+// with the longest stretch in which the page did not answer (what a user feels as a freeze).
 #include <benchmark/benchmark.h>
 #include <snapshot/registry_installer.h>
 
@@ -130,6 +130,7 @@ void BM_PageSearch(benchmark::State& state, int64_t entries) {
 
 BENCHMARK(BM_HtmlPage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PageOpen, largest_save, 0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageOpen, generated_2000, 2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PageOpen, generated_100000, 100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PageSearch, generated_100000, 100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -60,6 +60,8 @@ const FigureRule kFigureRules[] = {
     {"page_open_save", Rule::kCounter, "BM_PageOpen/largest_save/iterations:3/manual_time", nullptr, 1,
      "seconds from opening the largest real save's page in headless Chromium to its load event, the tree shown",
      "open_seconds"},
+    {"page_open_2000", Rule::kCounter, "BM_PageOpen/generated_2000/iterations:3/manual_time", nullptr, 1,
+     "seconds from opening the page of 2,000 generated entries with properties to its load event", "open_seconds"},
     {"page_open_100000", Rule::kCounter, "BM_PageOpen/generated_100000/iterations:3/manual_time", nullptr, 2,
      "seconds from opening the page of 100,000 generated entries with properties to its load event", "open_seconds"},
     {"page_search_unanswered_100000", Rule::kCounter, "BM_PageSearch/generated_100000/iterations:3/manual_time", nullptr,
