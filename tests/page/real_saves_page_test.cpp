@@ -2,7 +2,7 @@
 // opens with no report, its plane switcher lists the planes in which the save's root has
 // children, each plane opens with the tree `tree --json` gives, the Drives view shows the counters
 // `drives --json` gives, and a link to a block-storage driver deep in the tree opens it with the
-// members `show --json` gives.
+// members and properties `show --json` gives.
 #include <snapshot/snapshot_loader.h>
 
 #include <gmock/gmock.h>
@@ -59,6 +59,7 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
                                     {"ChildCount", "childCount"}, {"ParentCount", "parentCount"}}) {
     EXPECT_EQ(panel["members"][member], shown[key].is_string() ? shown[key] : json(shown[key].dump())) << member;
   }
+  EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
 }
 
 KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, RealSavePageTest, browser_test::RegistryDumpParameters(), std::identity(),
