@@ -1,12 +1,11 @@
 // Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
-// data in one block, the set of the live ones (each class kept alive while it has instances),
-// and a quarantine of destroyed blocks so that a late lock or unlock is recognised as one
+// data in one block of the objects' pool, which tells a block of its own from any other address
+// with no table of every object (each class kept alive while it has instances), and a quarantine of destroyed blocks so that a late lock or unlock is recognised as one
 // instead of landing on a new object (unless a test asks for addresses to be reused).
 #include "objects/object_books.h"
 
-#include <standin/address_map.h>
+#include <standin/block_pool.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -23,10 +22,14 @@ namespace {
 constexpr uint32_t kLargestInstanceData = 1u << 28;
 constexpr uint32_t kLargestDataOffset = 1u << 12;
 
-void FreeBlock(ObjectHeader* header) { std::free(header); }
+size_t BlockSize(const ObjectHeader* header) { return kObjectHeaderSize + header->tailSize; }
+
+void FreeBlock(ObjectHeader* header);
 
 struct ObjectBook {
-  standin::AddressSet live;
+  // Every object's block, live, quarantined or kept for reuse; a block's first word is its class.
+  standin::BlockPool blocks;
+  size_t liveCount = 0;
   // The object found live last: host calls ask about the same object several times in a row.
   // It is forgotten when that object is destroyed, the only way an object stops being live.
   const HostObject* lastFoundLive = nullptr;
@@ -44,6 +47,8 @@ ObjectBook* gBook = nullptr;
 
 ObjectBook& Book() { return *(gBook != nullptr ? gBook : (gBook = NewBook())); }
 
+void FreeBlock(ObjectHeader* header) { Book().blocks.Free(header, BlockSize(header)); }
+
 ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
 }
@@ -53,7 +58,7 @@ ObjectHeader* Header(const HostObject* object) {
 inline bool IsLive(const HostObject* object) {
   ObjectBook& book = Book();
   if (object == book.lastFoundLive && object != nullptr) return true;
-  if (!book.live.Contains(object) || Header(object)->magic != kLiveObjectMagic) return false;
+  if (!book.blocks.Holds(object) || Header(object)->magic != kLiveObjectMagic) return false;
   book.lastFoundLive = object;
   return true;
 }
@@ -62,9 +67,9 @@ inline bool IsLive(const HostObject* object) {
 // addresses are reused, else a new one.
 void* NewBlock(size_t size) {
   ObjectBook& book = Book();
-  if (!book.reuseAddresses) return std::calloc(1, size);
+  if (!book.reuseAddresses) return book.blocks.New(size);
   auto kept = book.reusable.find(size);
-  if (kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
+  if (kept == book.reusable.end() || kept->second.empty()) return book.blocks.New(size);
   void* block = kept->second.back();
   kept->second.pop_back();
   std::memset(block, 0, size);
@@ -77,7 +82,7 @@ void Retire(ObjectHeader* header) {
   ObjectBook& book = Book();
   header->magic = kDeadObjectMagic;
   if (book.reuseAddresses) {
-    book.reusable[kObjectHeaderSize + header->tailSize].push_back(header);
+    book.reusable[BlockSize(header)].push_back(header);
     return;
   }
   if (book.quarantine.Keeps()) std::memset(header + 1, 0xDD, header->tailSize);
@@ -118,7 +123,7 @@ void DestroyObject(HostObject* object, const char* caller) {
   HostClass* hostClass = header->hostClass;
   if (hostClass->destructor != nullptr) hostClass->destructor(object);
   CheckDecoyWords(object, caller);
-  Book().live.Erase(object);
+  --Book().liveCount;
   if (Book().lastFoundLive == object) Book().lastFoundLive = nullptr;
   if (!hostClass->methods.empty()) ForgetMethodLookups(header->serial);
   Retire(header);
@@ -139,7 +144,7 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
   *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
   FillDecoyWords(header, *hostClass);
   auto* object = static_cast<HostObject*>(block);
-  Book().live.Insert(object);
+  ++Book().liveCount;
   if (hostClass->liveInstances++ == 0) hostClass->keptForInstances = hostClass;
   if (hostClass->constructor != nullptr) hostClass->constructor(object);
   return object;
@@ -189,14 +194,14 @@ int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) 
 
 uint32_t ObjectSerial(const HostObject* object) { return IsLiveObject(object) ? Header(object)->serial : 0; }
 
-size_t LiveObjectCount() { return Book().live.size(); }
+size_t LiveObjectCount() { return Book().liveCount; }
 
 void SetObjectAddressReuse(bool reuse) {
   ObjectBook& book = Book();
   book.reuseAddresses = reuse;
   if (reuse) return;
   for (auto& [size, blocks] : book.reusable) {
-    for (void* block : blocks) std::free(block);
+    for (void* block : blocks) book.blocks.Free(block, size);
   }
   book.reusable.clear();
 }

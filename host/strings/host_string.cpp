@@ -28,11 +28,12 @@ HostString* NewString(const void* bytes, int32_t length, uint32_t encoding, bool
   storage[0] = kStorageLeadByte;
   if (length > 0) std::memcpy(storage + 1, bytes, static_cast<size_t>(length));
   storage[length + 1] = zeroAfter ? '\0' : kNotZeroAfterByte;
-  auto* string = new (std::nothrow) HostString{1, storage, length, length, encoding, zeroAfter ? 1u : 0u, 0};
-  if (!string) {
+  HostString* record = NewStringRecord();
+  if (!record) {
     std::free(storage);
     return nullptr;
   }
+  auto* string = new (record) HostString{1, storage, length, length, encoding, zeroAfter ? 1u : 0u, 0};
   AddLiveString(string);
   return string;
 }

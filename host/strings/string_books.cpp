@@ -1,8 +1,9 @@
-// The set of live string records, the quarantine of freed ones and the misuse reports.
-// Membership is checked before any record is read, so a garbage pointer is reported, never
+// The pool of string records, the quarantine of freed ones and the misuse reports. A record is
+// live while it is a block of the pool with a lock (its first word); the pool tells its own
+// blocks from any other address before a record is read, so a garbage pointer is reported, never
 // dereferenced, and a freed record is kept out of reuse for a while, so that a late lock or
 // unlock is reported as one instead of landing on a new string.
-#include <standin/address_map.h>
+#include <standin/block_pool.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,11 @@ namespace {
 
 constexpr size_t kKeptReports = 1000;
 
-void FreeRecord(HostString* string) { delete string; }
+void FreeRecord(HostString* string);
 
 struct StringBook {
-  standin::AddressSet live;
+  standin::BlockPool records;  // live records and those in quarantine, whose lock count is 0
+  size_t liveCount = 0;
   // The string found live last: host calls ask about the same string several times in a row.
   // It is forgotten when that string is retired, the only way a string stops being live.
   const HostString* lastFoundLive = nullptr;
@@ -38,12 +40,14 @@ StringBook* gStrings = nullptr;
 
 StringBook& Strings() { return *(gStrings != nullptr ? gStrings : (gStrings = NewStringBook())); }
 
+void FreeRecord(HostString* string) { Strings().records.Free(string, sizeof(HostString)); }
+
 // Whether `string` is live: the string found live last, else a look in the books. Inlined into
 // the books' own check of a string.
 inline bool IsLive(const HostString* string) {
   StringBook& book = Strings();
   if (string == book.lastFoundLive && string != nullptr) return true;
-  if (!book.live.Contains(string)) return false;
+  if (!book.records.Holds(string)) return false;
   book.lastFoundLive = string;
   return true;
 }
@@ -60,15 +64,17 @@ MisuseBook& Misuses() {
 
 }  // namespace
 
+HostString* NewStringRecord() { return static_cast<HostString*>(Strings().records.New(sizeof(HostString))); }
+
 void AddLiveString(HostString* string) {
   string->serial = Strings().nextSerial++;
-  Strings().live.Insert(string);
+  ++Strings().liveCount;
 }
 
 // Gives back the storage block and keeps the record in quarantine, its storage word on a page
 // that faults when read; frees the oldest records past the limit.
 void RetireString(HostString* string) {
-  Strings().live.Erase(string);
+  --Strings().liveCount;
   if (Strings().lastFoundLive == string) Strings().lastFoundLive = nullptr;
   std::free(string->storage);
   string->storage = NoAccessPage();
@@ -78,7 +84,7 @@ void RetireString(HostString* string) {
 
 bool IsLiveString(const HostString* string) { return IsLive(string); }
 
-size_t LiveStringCount() { return Strings().live.size(); }
+size_t LiveStringCount() { return Strings().liveCount; }
 
 void SetStringQuarantineLimit(size_t strings) { Strings().quarantine.SetLimit(strings); }
 

@@ -9,7 +9,10 @@
 
 namespace kzr::host {
 
-// Numbers the record and counts it live.
+// A zero-filled block for a string record (of the books' pool, where the books find it), or
+// NULL when memory runs out; it becomes live with AddLiveString once it holds a lock.
+HostString* NewStringRecord();
+// Numbers the record, which holds its first lock, and counts it live.
 void AddLiveString(HostString* string);
 // Takes a string whose last lock is gone out of the live set: its storage block is freed and
 // its record kept in quarantine, so that using it later is reported as a use of a freed string.

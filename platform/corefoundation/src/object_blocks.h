@@ -1,8 +1,6 @@
-// Where CF objects live: blocks of a few sizes carved out of chunks that are aligned to their own
-// size, so that the books tell whether an address is the start of a block they handed out from
-// the chunk's record alone, with no table of every object (which a registry of a million values
-// would spread over more memory than the caches hold). Blocks come back zero-filled; a freed
-// block's first word is null again. The largest objects come from the C++ heap, counted apart.
+// Where CF objects live: blocks of the stand-ins' pool (standin/block_pool.h), so that the books
+// tell whether an address is a CF object with no table of every object. Blocks come back
+// zero-filled; a freed block's first word is null again.
 #ifndef KZR_CF_OBJECT_BLOCKS_H
 #define KZR_CF_OBJECT_BLOCKS_H
 
