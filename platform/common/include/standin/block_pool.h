@@ -3,9 +3,10 @@
 // their own size, so that whether an address is the start of a block handed out is told from the
 // chunk's record alone, with no table of every record (which a million records would spread over
 // more memory than the caches hold). One list of free blocks per size class (powers of two, so
-// that a block's start is told by a mask); chunks of 64 KiB aligned to 64 KiB; the record of every
-// chunk's class by its start (a few hundred chunks for a million records) kept together in one
-// small table rather than at the chunks' starts, which would all fall into the same cache sets.
+// that a block's start is told by a mask); chunks of 64 KiB aligned to 64 KiB; every chunk's class
+// in one byte of a table indexed by the chunk's number (64 KiB for the 32-bit address space of the
+// host process; a few hundred chunks for a million records, so few of its lines are ever read),
+// rather than at the chunks' starts, which would all fall into the same cache sets.
 // Blocks come back zero-filled. A block counts as handed out while its first word is not null:
 // every record kept here holds something there from the moment it is made until it is freed.
 // The largest records come from the C++ heap, counted apart. Chunks are kept for the process's
@@ -22,6 +23,8 @@
 #include "standin/address_map.h"
 
 namespace kzr::standin {
+
+static_assert(sizeof(void*) == 4, "the chunk table covers the 32-bit address space of the host process");
 
 class BlockPool {
  public:
@@ -55,20 +58,19 @@ class BlockPool {
   // outside the pool's own blocks is read.
   bool Holds(const void* address) const {
     const auto at = reinterpret_cast<uintptr_t>(address);
-    const ChunkRecord* record = chunks_.Find(reinterpret_cast<const void*>(at & ~(kChunkBytes - 1)));
-    if (record == nullptr) return large_.Contains(address);
-    return (at & (record->blockBytes - 1)) == 0 && *static_cast<void* const*>(address) != nullptr;
+    const uint8_t mark = chunkMarks_[at >> kChunkShift];
+    if (mark == kNoChunk) return large_.Contains(address);
+    return (at & (BlockBytes(mark - 1) - 1)) == 0 && *static_cast<void* const*>(address) != nullptr;
   }
 
  private:
-  static constexpr size_t kChunkBytes = 64 * 1024;
+  static constexpr unsigned kChunkShift = 16;
+  static constexpr size_t kChunkBytes = size_t{1} << kChunkShift;
+  static constexpr size_t kChunks = size_t{1} << (32 - kChunkShift);
+  static constexpr uint8_t kNoChunk = 0;  // else the chunk's size class plus one
   static constexpr size_t kSmallestBlock = 16;
   static constexpr size_t kLargestClassed = 512;
   static constexpr size_t kClasses = 6;  // 16, 32, ..., 512 bytes
-
-  struct ChunkRecord {
-    size_t blockBytes = 0;
-  };
 
   // A free block: its first word null (nothing held), its second the next free block.
   struct FreeBlock {
@@ -95,7 +97,7 @@ class BlockPool {
       block->next = free_[sizeClass];
       free_[sizeClass] = block;
     }
-    chunks_.Insert(chunk, ChunkRecord{blockBytes});
+    chunkMarks_[reinterpret_cast<uintptr_t>(chunk) >> kChunkShift] = static_cast<uint8_t>(sizeClass + 1);
     return true;
   }
 
@@ -108,7 +110,7 @@ class BlockPool {
   }
 
   FreeBlock* free_[kClasses] = {};
-  AddressMap<ChunkRecord> chunks_;  // by their start
+  uint8_t chunkMarks_[kChunks] = {};  // by the chunk's number: its address over kChunkBytes
   AddressSet large_;                // blocks beyond kLargestClassed bytes, from the C++ heap
 };
 
