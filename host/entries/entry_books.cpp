@@ -35,8 +35,7 @@ EntryBooks* gBooks = nullptr;
 
 EntryBooks& Books() { return *(gBooks != nullptr ? gBooks : (gBooks = NewEntryBooks())); }
 
-EntryCounter& Counter(const char* name) {
-  EntryBooks& books = Books();
+EntryCounter& Counter(EntryBooks& books, const char* name) {
   if (EntryCounter** known = books.byAddress.Find(name)) return **known;
   EntryCounter& counter = books.byName[name];
   books.byAddress.Insert(name, &counter);
@@ -51,12 +50,13 @@ int Count(const std::string& name, int EntryCounter::*field) {
 }  // namespace
 
 bool EnterCall(const char* entryName, const void* subject) {
+  EntryBooks& books = Books();
   const char* name = entryName != nullptr ? entryName : "(null)";
-  EntryCounter& counter = Counter(name);
+  EntryCounter& counter = Counter(books, name);
   ++counter.calls;
-  if (Books().logging) Books().log.push_back({name, subject});
+  if (books.logging) books.log.push_back({name, subject});
   if (counter.countdown == 0 || --counter.countdown > 0) return false;
-  ++Books().injected;
+  ++books.injected;
   return true;
 }
 
