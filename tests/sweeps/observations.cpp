@@ -9,16 +9,6 @@
 namespace sweeps {
 namespace {
 
-// The text of `string` with "?" for each unit outside ASCII, read by calls that never fail, so
-// that reading it takes no fault meant for the plug-in.
-std::string AsciiText(CFStringRef string) {
-  std::vector<UniChar> units(static_cast<size_t>(CFStringGetLength(string)));
-  CFStringGetCharacters(string, CFRangeMake(0, static_cast<CFIndex>(units.size())), units.data());
-  std::string text;
-  for (UniChar unit : units) text += unit < 0x80 ? static_cast<char>(unit) : '?';
-  return text;
-}
-
 // What a sibling wrapper holds: "of N" for a dictionary, the text of a string, the type ID of
 // anything else.
 std::string WrappedText(const ObjectRef& wrapper) {
@@ -28,7 +18,7 @@ std::string WrappedText(const ObjectRef& wrapper) {
   if (type == CFDictionaryGetTypeID()) {
     return "of " + std::to_string(CFDictionaryGetCount(static_cast<CFDictionaryRef>(wrapped)));
   }
-  if (type == CFStringGetTypeID()) return "\"" + AsciiText(static_cast<CFStringRef>(wrapped)) + "\"";
+  if (type == CFStringGetTypeID()) return "\"" + AsciiText(wrapped) + "\"";
   return "of type " + std::to_string(type);
 }
 
@@ -41,6 +31,16 @@ bool IsWrapperClass(const std::string& className) {
 
 ObjectRef ObjectOf(const Value& result) {
   return result.kind() == Value::Kind::kObject ? result.object() : ObjectRef();
+}
+
+std::string AsciiText(CFTypeRef string) {
+  if (string == nullptr || CFGetTypeID(string) != CFStringGetTypeID()) return "";
+  const auto cfString = static_cast<CFStringRef>(string);
+  std::vector<UniChar> units(static_cast<size_t>(CFStringGetLength(cfString)));
+  CFStringGetCharacters(cfString, CFRangeMake(0, static_cast<CFIndex>(units.size())), units.data());
+  std::string text;
+  for (UniChar unit : units) text += unit < 0x80 ? static_cast<char>(unit) : '?';
+  return text;
 }
 
 Value Observer::Call(const std::string& place, const std::function<Value()>& call) {

@@ -11,6 +11,8 @@
 #ifndef KZR_TESTS_SWEEPS_OBSERVATIONS_H
 #define KZR_TESTS_SWEEPS_OBSERVATIONS_H
 
+#include <CoreFoundation/CoreFoundation.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -47,6 +49,10 @@ class Observer {
 
 // The object of a call's result, or nil for any other result.
 ObjectRef ObjectOf(const Value& result);
+
+// The text of `string` with "?" for each unit outside ASCII, read by calls that never fail, so
+// that reading it takes no fault meant for the plug-in; "" for anything but a CFString.
+std::string AsciiText(CFTypeRef string);
 
 }  // namespace sweeps
 

@@ -80,7 +80,6 @@ const FailingCall kFailingCalls[] = {
     HostEntry("PluginNewInstance"),
     HostEntry("RuntimeArrayCreateSingleDimBoundedArray"),
     HostEntry("PluginObjectArrayInsertProc"),
-    HostEntry("PluginObjectArraySetProc"),
     HostEntry("REALBuildString"),
     HostEntry("REALSetStringEncoding"),
     HostEntry("REALGetStringEncoding"),
@@ -105,6 +104,7 @@ std::vector<std::tuple<FailingCall, kzr::HostVersion>> Sweeps() {
   sweeps.emplace_back(HostEntry("PluginGetStringData"), kSweepHosts[1]);
   sweeps.emplace_back(HostEntry("PluginGetStringData"), kSweepHosts[2]);
   sweeps.emplace_back(HostEntry("PluginObjectArrayGetProc"), kSweepHosts[2]);
+  sweeps.emplace_back(HostEntry("PluginObjectArraySetProc"), kSweepHosts[2]);
   sweeps.emplace_back(HostEntry("memoryBlockGetPtr"), kSweepHosts[2]);
   return sweeps;
 }

@@ -34,15 +34,22 @@ CFTypeRef NewCounters(int64_t bytes, int64_t operations) {
        {convert_test::NewString("Operations (Read)"), convert_test::NewNumber(kCFNumberSInt64Type, operations)}});
 }
 
-void AddDrives(const SmallRegistry& small) {
+// A driver publishing its counters and the name of its disk, by which the sweeps tell drivers apart.
+void AddDriver(EntryRef disk, const char* className, const char* bsdName, int64_t bytes, int64_t operations) {
+  EntryRef driver = AddServiceChild(disk, className, className);
+  SetOwnedProperty(driver, "Statistics", NewCounters(bytes, operations));
+  SetOwnedProperty(driver, "BSD Name", convert_test::NewString(bsdName));
+}
+
+// Returns the disk, which the drivers are children of.
+EntryRef AddDrives(const SmallRegistry& small) {
   kzr::iokit::DeclareClass("IOBlockStorageDevice", "IOService");
   kzr::iokit::DeclareClass("IOBlockStorageDriver", "IOService");
   kzr::iokit::DeclareClass("IOAHCIBlockStorageDriver", "IOBlockStorageDriver");
   EntryRef disk = AddServiceChild(small.sata, "IOBlockStorageDevice", "SampleSSD");
-  SetOwnedProperty(AddServiceChild(disk, "IOAHCIBlockStorageDriver", "IOAHCIBlockStorageDriver"), "Statistics",
-                   NewCounters(1'000'000'007, 12));
-  SetOwnedProperty(AddServiceChild(disk, "IOBlockStorageDriver", "IOBlockStorageDriver"), "Statistics",
-                   NewCounters(19'812'864, 217));
+  AddDriver(disk, "IOAHCIBlockStorageDriver", "disk0", 1'000'000'007, 12);
+  AddDriver(disk, "IOBlockStorageDriver", "disk1", 19'812'864, 217);
+  return disk;
 }
 
 void AddAccelerators(const SmallRegistry& small) {
@@ -68,9 +75,9 @@ ScenarioFiles::ScenarioFiles() {
 
 ScenarioRegistry::ScenarioRegistry(const ScenarioFiles& files) {
   AddServiceChild(small_.pci, "IOPCID\xC3\xA9vice", "accented");
-  AddDrives(small_);
+  const EntryRef disk = AddDrives(small_);
   AddAccelerators(small_);
-  SetOwnedProperty(small_.gfx, "every value", NewEveryValueProperties(files.path(), files.deepPath()));
+  SetOwnedProperty(disk, "every value", NewEveryValueProperties(files.path(), files.deepPath()));
   SetOwnedProperty(small_.display, "EDID", kzr::cf::CreateDataReportingLength(0x7FFFFFFF));
   SetOwnedProperty(small_.display, "DisplayVendorID", convert_test::NewNumber(kCFNumberSInt32Type, 1552));
 }

@@ -1,10 +1,11 @@
 // The registry the sweeps' scenario runs over, built in the I/O Kit stand-in on the small
 // registry of the node tests: beside its platform, PCI devices, display with two parents and its
-// planes, a service whose class name is not ASCII, two block-storage drivers under the SATA
-// controller (one a subclass) publishing "Statistics", two accelerators under the graphics device
-// (the first without "PerformanceStatistics"), the property list of every kind of value on the
-// graphics device and data too large for a MemoryBlock on the display. The files that its URLs
-// name live in a temporary folder, which may serve many registries in turn.
+// planes, a service whose class name is not ASCII, a disk under the SATA controller with two
+// block-storage drivers (one a subclass) publishing "Statistics" and their "BSD Name", two
+// accelerators under the graphics device (the first without "PerformanceStatistics"), the
+// property list of every kind of value on the disk (which the scenario meets once) and data too
+// large for a MemoryBlock on the display. The files that its URLs name live in a temporary
+// folder, which may serve many registries in turn.
 #ifndef KZR_TESTS_SWEEPS_SCENARIO_REGISTRY_H
 #define KZR_TESTS_SWEEPS_SCENARIO_REGISTRY_H
 

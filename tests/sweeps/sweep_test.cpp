@@ -3,8 +3,6 @@
 
 #include <IOKitStandIn.h>
 
-#include <map>
-
 #include "sweeps/scenario.h"
 
 namespace sweeps {
@@ -39,10 +37,15 @@ std::string Joined(const std::vector<std::string>& reports) {
 }  // namespace
 
 std::unique_ptr<ScenarioFiles> SweepTest::files_;
+std::map<std::optional<double>, Observations> SweepTest::soundRuns_;
 
 void SweepTest::SetUpTestSuite() { files_ = std::make_unique<ScenarioFiles>(); }
 
-void SweepTest::TearDownTestSuite() { files_.reset(); }
+// The sound runs name the suite's files: they go with them.
+void SweepTest::TearDownTestSuite() {
+  soundRuns_.clear();
+  files_.reset();
+}
 
 void SweepTest::SetUp() {
   kzr::iokit::ResetRegistry();
@@ -79,11 +82,10 @@ Observations SweepTest::RunUnbalanced(Host& host) {
 }
 
 const Observations& SweepTest::SoundRun(std::optional<double> version) {
-  static std::map<std::optional<double>, Observations> sound;
-  auto found = sound.find(version);
-  if (found != sound.end()) return found->second;
+  auto found = soundRuns_.find(version);
+  if (found != soundRuns_.end()) return found->second;
   Host host({.version = version, .siblings = kzr::host::SiblingClasses::kAll});
-  return sound[version] = RunScenario(host);
+  return soundRuns_[version] = RunScenario(host);
 }
 
 }  // namespace sweeps

@@ -6,6 +6,7 @@
 #ifndef KZR_TESTS_SWEEPS_SWEEP_TEST_H
 #define KZR_TESTS_SWEEPS_SWEEP_TEST_H
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,11 +34,12 @@ class SweepTest : public kzr::BalancedBooksTest {
   Observations RunUnbalanced(Host& host);
 
   // What a sound run shows on a host of `version` with every entry and every sibling class;
-  // made once per version and kept.
+  // made once per version and suite, and kept.
   static const Observations& SoundRun(std::optional<double> version);
 
  private:
   static std::unique_ptr<ScenarioFiles> files_;
+  static std::map<std::optional<double>, Observations> soundRuns_;
   std::unique_ptr<ScenarioRegistry> registry_;
   kzr::Books opened_;   // the books when the test began
   bool leaky_ = false;  // a run could not balance its books
