@@ -14,8 +14,8 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "api/host.h"
 
@@ -25,7 +25,7 @@ using kzr::host::Host;
 using kzr::host::ObjectRef;
 using kzr::host::Value;
 
-using Observations = std::map<std::string, std::string>;
+using Observations = std::unordered_map<std::string, std::string>;
 
 class Observer {
  public:

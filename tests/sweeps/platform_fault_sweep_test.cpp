@@ -6,7 +6,8 @@
 // took. Failing the nth call of one I/O Kit function is the same run as failing the I/O Kit call
 // at its place among all of them, so the sweep over any I/O Kit call covers each function.
 // The sweep runs on a host below 2012.0, one below 2017.0 and a newer one, so that Child reads
-// the element table of older hosts and text is read through each host's route.
+// the element table of older hosts and text is read through each host's route; under valgrind,
+// on the one below 2017.0, and each call of a route on the host that takes it.
 #include <CFStandIn.h>
 #include <FileManagerStandIn.h>
 #include <IOKitStandIn.h>
@@ -94,12 +95,13 @@ const FailingCall kFailingCalls[] = {
     HostEntry("REALFolderItemFromParentFSRef"),
 };
 
-// The calls every host's scenario makes, then those of one route.
-std::vector<std::tuple<FailingCall, kzr::HostVersion>> Sweeps() {
-  std::vector<std::tuple<FailingCall, kzr::HostVersion>> sweeps;
-  for (const kzr::HostVersion& host : kSweepHosts) {
-    for (const FailingCall& call : kFailingCalls) sweeps.emplace_back(call, host);
-  }
+using Sweep = std::tuple<FailingCall, kzr::HostVersion>;
+
+// Every call on the host below 2017.0 (element tables, word 7, string data), then the calls of
+// one route on the host that takes it.
+std::vector<Sweep> Sweeps() {
+  std::vector<Sweep> sweeps;
+  for (const FailingCall& call : kFailingCalls) sweeps.emplace_back(call, kSweepHosts[1]);
   sweeps.emplace_back(HostEntry("REALConvertString"), kSweepHosts[0]);
   sweeps.emplace_back(HostEntry("PluginGetStringData"), kSweepHosts[1]);
   sweeps.emplace_back(HostEntry("PluginGetStringData"), kSweepHosts[2]);
@@ -109,7 +111,16 @@ std::vector<std::tuple<FailingCall, kzr::HostVersion>> Sweeps() {
   return sweeps;
 }
 
-std::string SweepName(const testing::TestParamInfo<std::tuple<FailingCall, kzr::HostVersion>>& info) {
+// Every call on the other hosts: the same paths once more, which valgrind's runs leave out.
+std::vector<Sweep> SweepsOnMoreHosts() {
+  std::vector<Sweep> sweeps;
+  for (const kzr::HostVersion* host : {&kSweepHosts[0], &kSweepHosts[2]}) {
+    for (const FailingCall& call : kFailingCalls) sweeps.emplace_back(call, *host);
+  }
+  return sweeps;
+}
+
+std::string SweepName(const testing::TestParamInfo<Sweep>& info) {
   const FailingCall& call = std::get<0>(info.param);
   std::string name = call.name;
   if (name == kzr::iokit::kAnyIOKitCall) name = call.arm == ArmIOKit ? "AnyIOKitCall" : "AnyCFCall";
@@ -117,6 +128,7 @@ std::string SweepName(const testing::TestParamInfo<std::tuple<FailingCall, kzr::
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlatformFaultSweepTest, testing::ValuesIn(Sweeps()), SweepName);
+INSTANTIATE_TEST_SUITE_P(Calls_MoreHosts, PlatformFaultSweepTest, testing::ValuesIn(SweepsOnMoreHosts()), SweepName);
 
 }  // namespace
 }  // namespace sweeps

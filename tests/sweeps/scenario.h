@@ -3,10 +3,10 @@
 // - the module: Present; the root of every plane, walked (ServiceRoot, DeviceRoot, USBRoot,
 //   AudioRoot, FirewireRoot) or read (PowerRoot, Root of a plane named by host code, Root(nil));
 //   MatchingServices of an ASCII name, of a name in ISO Latin-1 that is not ASCII, of the
-//   accelerators and of nil, and the members of each match; PerformanceStatistics;
-// - every node met: its eight properties, Child of every index from -1 to one past the last,
-//   Children, Parents, Properties and CFProperties, and a node host code made itself, which has
-//   no entry;
+//   accelerators and of nil, and the Name and Path of each match; PerformanceStatistics;
+// - every node of a walk or root: its eight properties, Child of every index from -1 to one past
+//   the last, Children, Parents, Properties and CFProperties, and a node host code made itself,
+//   which has no entry;
 // - two drive statistics walks: NextDrive to the end and past it, Reset, the thirteen statistics
 //   keys, their "Handle"s read and swapped, "Close", then both destroyed.
 // A module or class that the host did not register is left out, as host code could not call it.
@@ -26,9 +26,15 @@ void RunModuleSteps(Observer& seen);
 void RunHostMadeNodeSteps(Observer& seen);
 void RunDriveStatisticsSteps(Observer& seen);
 
-// Records "node" or "nil" at `place` and the members of `node` under it; walks its children too
-// when `walk` is set.
-void RecordNode(Observer& seen, const ObjectRef& node, const std::string& place, bool walk);
+// How much of a node the scenario reads.
+enum class Reading {
+  kNameAndPath,  // a match of MatchingServices, whose members the walk reads
+  kMembers,      // every member
+  kWalk,         // every member, then each child walked in turn
+};
+
+// Records "node" or "nil" at `place` and what `reading` says of `node` under it.
+void RecordNode(Observer& seen, const ObjectRef& node, const std::string& place, Reading reading);
 
 }  // namespace sweeps
 

@@ -41,7 +41,7 @@ void RecordMatches(Observer& seen, const NamedArgument& className) {
   const std::vector<ObjectRef> nodes = seen.host().ArrayElements(matches.object());
   seen.RecordCount(className.place, static_cast<int64_t>(nodes.size()));
   for (size_t i = 0; i < nodes.size(); ++i) {
-    RecordNode(seen, nodes[i], std::string(className.place) + "/" + std::to_string(i), false);
+    RecordNode(seen, nodes[i], std::string(className.place) + "/" + std::to_string(i), Reading::kNameAndPath);
   }
 }
 
@@ -50,10 +50,10 @@ void RecordMatches(Observer& seen, const NamedArgument& className) {
 void RunModuleSteps(Observer& seen) {
   if (seen.host().FindRegisteredModule(kModule) == nullptr) return;
   seen.RecordResult("Present", CallModule(seen, "Present", "Present"));
-  for (const char* method : kWalkedRoots) RecordNode(seen, ObjectOf(CallModule(seen, method, method)), method, true);
-  RecordNode(seen, ObjectOf(CallModule(seen, "PowerRoot", "PowerRoot")), "PowerRoot", false);
+  for (const char* method : kWalkedRoots) RecordNode(seen, ObjectOf(CallModule(seen, method, method)), method, Reading::kWalk);
+  RecordNode(seen, ObjectOf(CallModule(seen, "PowerRoot", "PowerRoot")), "PowerRoot", Reading::kMembers);
   for (const NamedArgument& plane : kRootPlanes) {
-    RecordNode(seen, ObjectOf(CallModule(seen, plane.place, "Root", {plane.make()})), plane.place, false);
+    RecordNode(seen, ObjectOf(CallModule(seen, plane.place, "Root", {plane.make()})), plane.place, Reading::kMembers);
   }
   for (const NamedArgument& className : kMatchedClasses) RecordMatches(seen, className);
   seen.RecordResult("PerformanceStatistics", CallModule(seen, "PerformanceStatistics", "PerformanceStatistics"));

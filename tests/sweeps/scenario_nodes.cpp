@@ -1,13 +1,14 @@
 // The scenario's steps on nodes: every member of a node, its children walked in turn, and a node
 // that host code made itself.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "sweeps/scenario.h"
 
 namespace sweeps {
 namespace {
 
-constexpr const char* kEntryProperties[] = {"Name", "IOClass", "Path", "Busy", "RetainCount"};
 constexpr const char* kCountProperties[] = {"ChildCount", "ParentCount", "DataCount"};
 constexpr const char* kPropertyLists[] = {"Properties", "CFProperties"};
 
@@ -25,17 +26,6 @@ void RecordNameOf(Observer& seen, const ObjectRef& node, const std::string& plac
   seen.RecordResult(place, seen.Call(place, [&] { return seen.host().GetProperty(node, "Name"); }));
 }
 
-// Child(i) for every i from -1 to one past the last child: each child's Name, or what was raised.
-void RecordChildren(Observer& seen, const ObjectRef& node, const std::string& at, int64_t childCount) {
-  for (int64_t i = -1; i <= childCount; ++i) {
-    const std::string place = at + " Child(" + std::to_string(i) + ")";
-    const Value child = seen.Call(place, [&] {
-      return seen.host().CallMethod(node, "Child", {Value::Integer(static_cast<int32_t>(i))});
-    });
-    RecordNameOf(seen, ObjectOf(child), place);
-  }
-}
-
 // Records the length of the list `method` gives and returns its nodes (none for nil).
 std::vector<ObjectRef> RecordList(Observer& seen, const ObjectRef& node, const std::string& at, const char* method) {
   const std::string place = at + " " + method;
@@ -49,34 +39,62 @@ std::vector<ObjectRef> RecordList(Observer& seen, const ObjectRef& node, const s
   return nodes;
 }
 
-}  // namespace
-
-void RecordNode(Observer& seen, const ObjectRef& node, const std::string& place, bool walk) {
-  seen.Record(place, node ? "node" : "nil");
-  if (!node) return;
-  Host& host = seen.host();
-  for (const char* property : kEntryProperties) {
-    const std::string at = place + " " + property;
-    seen.RecordResult(at, seen.Call(at, [&] { return host.GetProperty(node, property); }));
+// Child(i) for every i from -1 to one past the last child: a node or nil, what was raised, and
+// where Children gave a list, which of its members Child gave (the node keeps one list for both).
+void RecordChildren(Observer& seen, const ObjectRef& node, const std::string& at, int64_t childCount,
+                    const std::vector<ObjectRef>& children) {
+  for (int64_t i = -1; i <= childCount; ++i) {
+    const std::string place = at + " Child(" + std::to_string(i) + ")";
+    const ObjectRef child = ObjectOf(seen.Call(place, [&] {
+      return seen.host().CallMethod(node, "Child", {Value::Integer(static_cast<int32_t>(i))});
+    }));
+    seen.Record(place, child ? "node" : "nil");
+    if (!child || children.empty()) continue;
+    const bool listed = i >= 0 && static_cast<size_t>(i) < children.size() && child.get() == children[i].get();
+    seen.Record(place + " is", listed ? "Children[" + std::to_string(i) + "]" : "a node not in Children");
   }
+}
+
+void RecordStringProperties(Observer& seen, const ObjectRef& node, const std::string& place,
+                            std::initializer_list<const char*> properties) {
+  for (const char* property : properties) {
+    const std::string at = place + " " + property;
+    seen.RecordResult(at, seen.Call(at, [&] { return seen.host().GetProperty(node, property); }));
+  }
+}
+
+// Every member of the node; its children too when `walk` is set.
+void RecordMembers(Observer& seen, const ObjectRef& node, const std::string& place, bool walk) {
+  RecordStringProperties(seen, node, place, {"Name", "IOClass", "Path", "Busy", "RetainCount"});
   int64_t childCount = 0;
   for (const char* property : kCountProperties) {
     const int64_t count = RecordCountProperty(seen, node, place + " " + property, property);
     if (property == kCountProperties[0]) childCount = count;
   }
-  RecordChildren(seen, node, place, childCount);
   for (const char* list : kPropertyLists) {
     const std::string at = place + " " + list;
-    seen.RecordResult(at, seen.Call(at, [&] { return host.CallMethod(node, list); }));
+    seen.RecordResult(at, seen.Call(at, [&] { return seen.host().CallMethod(node, list); }));
   }
   const std::vector<ObjectRef> parents = RecordList(seen, node, place, "Parents");
   for (size_t i = 0; i < parents.size(); ++i) RecordNameOf(seen, parents[i], place + " Parents[" + std::to_string(i) + "]");
   const std::vector<ObjectRef> children = RecordList(seen, node, place, "Children");
-  for (size_t i = 0; walk && i < children.size(); ++i) RecordNode(seen, children[i], place + "/" + std::to_string(i), true);
+  RecordChildren(seen, node, place, childCount, children);
+  for (size_t i = 0; walk && i < children.size(); ++i) {
+    RecordNode(seen, children[i], place + "/" + std::to_string(i), Reading::kWalk);
+  }
+}
+
+}  // namespace
+
+void RecordNode(Observer& seen, const ObjectRef& node, const std::string& place, Reading reading) {
+  seen.Record(place, node ? "node" : "nil");
+  if (!node) return;
+  if (reading == Reading::kNameAndPath) return RecordStringProperties(seen, node, place, {"Name", "Path"});
+  RecordMembers(seen, node, place, reading == Reading::kWalk);
 }
 
 void RunHostMadeNodeSteps(Observer& seen) {
-  RecordNode(seen, seen.host().NewInstance("IORegistryNodeKZR"), "host-made", false);
+  RecordNode(seen, seen.host().NewInstance("IORegistryNodeKZR"), "host-made", Reading::kMembers);
 }
 
 }  // namespace sweeps

@@ -33,6 +33,9 @@ class SweepTest : public kzr::BalancedBooksTest {
   // the run caused is dropped.
   Observations RunUnbalanced(Host& host);
 
+  // The folder the scenario's URLs point into.
+  static const ScenarioFiles& Files() { return *files_; }
+
   // What a sound run shows on a host of `version` with every entry and every sibling class;
   // made once per version and suite, and kept.
   static const Observations& SoundRun(std::optional<double> version);
