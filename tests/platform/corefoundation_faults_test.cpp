@@ -107,7 +107,7 @@ TEST_F(CFTest, ArmingAgainReplacesTheCountdownAndBelowOneDisarms) {
 // them, beside the function's own countdown.
 TEST_F(CFTest, TheNthCallThatCanFailFailsWhicheverFunctionMakesIt) {
   Owned<CFStringRef> string = MakeString("abc");
-  FailCall(kAnyFailableCall, 3);
+  FailCall(kAnyFailableCall, 4);
   FailCall("CFDateCreate", 2);
   char buffer[8] = {};
   EXPECT_TRUE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingUTF8));
