@@ -20,7 +20,6 @@ const EntryGroup kEntryGroups[] = {
     {kExceptionEntryPoints, &kExceptionEntryPointCount},
     {kArrayEntryPoints, &kArrayEntryPointCount},
     {kFolderItemEntryPoints, &kFolderItemEntryPointCount},
-    {kGlobalMethodEntryPoints, &kGlobalMethodEntryPointCount},
     {kStringEntryPoints, &kStringEntryPointCount},
     {kMethodEntryPoints, &kMethodEntryPointCount},
     {kVariantEntryPoints, &kVariantEntryPointCount},

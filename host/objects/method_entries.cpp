@@ -1,24 +1,33 @@
-// "REALLoadObjectMethod": the method of an object's class whose declaration has the signature
-// asked for (parameter names and default values aside), or null. Every lookup is counted on the
-// object it names, found or not, so that tests see how often a plug-in asks.
+// "REALLoadObjectMethod" and "REALLoadGlobalMethod": the method of an object's class, or the
+// global method, whose declaration has the signature asked for (parameter names and default
+// values aside), or null. Every object-method lookup is counted on the object it names, found or
+// not, so that tests see how often a plug-in asks. Only global methods outside any module exist.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calls/declaration.h"
 #include "entries/entry_tables.h"
+#include "folderitems/true_folder_item.h"
 #include "objects/object_books.h"
 
 namespace kzr::host {
 namespace {
 
-// The method of `hostClass` with the signature of `declaration` that the host has, or null.
-void* FindMethod(const HostClass& hostClass, const HostState& state, const char* declaration) {
+const std::vector<HostMethod> kGlobalMethods = {
+    {kGetTrueFolderItemDeclaration, "GetTrueFolderItem", reinterpret_cast<void*>(&GetTrueFolderItemMethod)},
+};
+
+// The method among `methods` with the signature of `declaration` that the host has, or null; the
+// configuration names missing methods as `prefix` followed by the method's name.
+void* FindMethod(const std::vector<HostMethod>& methods, const std::string& prefix, const HostState& state,
+                 const char* declaration) {
   std::optional<Declaration> wanted = ParseDeclaration(declaration);
   if (!wanted) return nullptr;
-  for (const HostMethod& method : hostClass.methods) {
+  for (const HostMethod& method : methods) {
     std::optional<Declaration> offered = ParseDeclaration(method.declaration);
     if (!offered || !SameSignature(*offered, *wanted)) continue;
-    return state.config.missingMethods.count(hostClass.name + "." + offered->name) != 0 ? nullptr : method.function;
+    return state.config.missingMethods.count(prefix + offered->name) != 0 ? nullptr : method.function;
   }
   return nullptr;
 }
@@ -28,13 +37,23 @@ void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
   if (EnterCall("REALLoadObjectMethod") || state == nullptr) return nullptr;
   if (!CheckLiveObject(object, "REALLoadObjectMethod") || declaration == nullptr) return nullptr;
   ++state->methodLookups[ObjectSerial(object)];
-  return FindMethod(*ClassOf(object), *state, declaration);
+  const HostClass& hostClass = *ClassOf(object);
+  return FindMethod(hostClass.methods, hostClass.name + ".", *state, declaration);
+}
+
+void* LoadGlobalMethodEntry(const char* module, const char* declaration) {
+  HostState* state = ActiveHostState();
+  if (EnterCall("REALLoadGlobalMethod") || state == nullptr || module != nullptr || declaration == nullptr) {
+    return nullptr;
+  }
+  return FindMethod(kGlobalMethods, "", *state, declaration);
 }
 
 }  // namespace
 
 const EntryPoint kMethodEntryPoints[] = {
     {"REALLoadObjectMethod", reinterpret_cast<void*>(&LoadObjectMethodEntry)},
+    {"REALLoadGlobalMethod", reinterpret_cast<void*>(&LoadGlobalMethodEntry)},
 };
 const size_t kMethodEntryPointCount = sizeof kMethodEntryPoints / sizeof kMethodEntryPoints[0];
 

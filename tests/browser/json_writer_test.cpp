@@ -79,8 +79,12 @@ TEST_F(BrowserTest, WriterSeparatesMembersAndElementsAndEndsTheTopValueWithANewl
   json.Text(std::string("x\"y"));
   json.BeginObject();
   json.EndObject();
+  json.Boolean(false);
+  json.Real(1e300);
+  json.Real(-5e-324);
   json.EndArray();
-  EXPECT_EQ(out.str(), "[{\"name\":null,\"count\":-2147483648,\"children\":[]},null,\"x\\\"y\",{}]\n");
+  EXPECT_EQ(out.str(), "[{\"name\":null,\"count\":-2147483648,\"children\":[]},null,\"x\\\"y\",{},false,1e+300,-5e-324]\n");
+  EXPECT_EQ(nlohmann::json::parse(out.str())[5], 1e300);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "expected_values.h"
+
 namespace kzr::browser_test {
 namespace {
 
@@ -18,6 +20,28 @@ struct Route {
   std::string path;
   bool soleRoute = true;
 };
+
+// What the comparison looks at besides members and children.
+struct Scope {
+  bool properties = false;
+};
+
+// `text`, cut to a length that a failure message can show.
+std::string Shortened(const std::string& text) { return text.size() <= 300 ? text : text.substr(0, 300) + "..."; }
+
+// The difference between the node's "properties" and the entry's, or "".
+std::string PropertiesDifference(const json& node, const snapshot::ModelEntry& entry) {
+  const json got = CanonicalValue(node.value("properties", json("(absent)")));
+  const json want = CanonicalValue(ExpectedHostValue(entry.properties));
+  if (got == want) return "";
+  if (got.is_object() && got.contains("Dictionary") && want.contains("Dictionary")) {
+    for (const json& pair : want["Dictionary"]) {
+      const auto& held = got["Dictionary"];
+      if (std::find(held.begin(), held.end(), pair) == held.end()) return "properties: " + Shortened(pair.dump()) + " missing or different";
+    }
+  }
+  return "properties: got " + Shortened(got.dump()) + ", expected " + Shortened(want.dump());
+}
 
 // The path of a child from its parent's: a plane's paths start below the root's first child, so
 // that child's path is the root's ("PLANE:/"); the root's other children add their component.
@@ -52,16 +76,21 @@ std::string MemberDifference(const json& node, const ModelPlane& plane, EntryInd
   return "";
 }
 
-std::string Compare(const json& node, const ModelPlane& plane, EntryIndex entry, const Route& route) {
+std::string Compare(const json& node, const ModelPlane& plane, EntryIndex entry, const Route& route, const Scope& scope) {
   if (!node.is_object()) return "at " + route.path + ": not a node: " + node.dump();
   if (std::string member = MemberDifference(node, plane, entry, route); !member.empty()) return "at " + route.path + ": " + member;
+  if (scope.properties) {
+    if (std::string properties = PropertiesDifference(node, plane.model().entries[entry]); !properties.empty()) {
+      return "at " + route.path + ": " + properties;
+    }
+  }
   const std::vector<EntryIndex> children = plane.Children(entry);
   const json& list = ChildrenOf(node);
   if (list.size() != children.size()) return "at " + route.path + ": " + std::to_string(list.size()) + " children listed";
   for (size_t i = 0; i < children.size(); ++i) {
     const Route below{ChildPath(route.path, entry == plane.model().root, i == 0, plane.Component(children[i])),
                       route.soleRoute && plane.ParentCount(children[i]) <= 1};
-    if (std::string difference = Compare(list[i], plane, children[i], below); !difference.empty()) return difference;
+    if (std::string difference = Compare(list[i], plane, children[i], below, scope); !difference.empty()) return difference;
   }
   return "";
 }
@@ -96,9 +125,9 @@ std::optional<std::string> AsNameMember(const std::string& text) {
   return text.substr(0, kNameBufferText);
 }
 
-std::string FirstDifference(const json& tree, const ModelPlane& plane) {
+std::string FirstDifference(const json& tree, const ModelPlane& plane, bool withProperties) {
   if (!plane.IsKnown()) return "the model has no such plane";
-  return Compare(tree, plane, plane.model().root, Route{plane.name() + ":/", true});
+  return Compare(tree, plane, plane.model().root, Route{plane.name() + ":/", true}, Scope{withProperties});
 }
 
 const json& ChildrenOf(const json& node) {

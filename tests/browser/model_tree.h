@@ -42,8 +42,9 @@ std::optional<std::string> AsNameMember(const std::string& text);
 
 // The first difference between the browser's tree (one JSON node, "children" nested) and the
 // plane from its root, as "at <path>: <what differs>"; empty when they agree in names,
-// classes, paths, busy states, retain counts, child and parent counts and child order.
-std::string FirstDifference(const nlohmann::json& tree, const ModelPlane& plane);
+// classes, paths, busy states, retain counts, child and parent counts and child order, and
+// `withProperties`, in each entry's "properties" (expected_values.h; Dictionaries compared whole).
+std::string FirstDifference(const nlohmann::json& tree, const ModelPlane& plane, bool withProperties = false);
 
 // The "children" of a JSON node; an empty array where it has none.
 const nlohmann::json& ChildrenOf(const nlohmann::json& node);

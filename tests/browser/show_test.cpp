@@ -1,6 +1,7 @@
 // show PATH: the entry found by walking the path from its plane's root, matching each
 // component against the children's Name, or Name@location where the child's Path shows one;
-// its members as aligned lines, or as one JSON node.
+// its members and DataCount as aligned lines followed by its properties as ioreg lists them, or
+// as one JSON node with "dataCount" and "properties".
 #include <map>
 
 #include "browser_fixture.h"
@@ -38,7 +39,20 @@ TEST_F(ShowTest, TextListsEveryMember) {
             "Busy         1\n"
             "RetainCount  4\n"
             "ChildCount   0\n"
-            "ParentCount  1\n");
+            "ParentCount  1\n"
+            "DataCount    4\n"
+            "{\n"
+            "  \"Protocol\" = \"Tiny\"\n"
+            "  \"Removable\" = Yes\n"
+            "  \"Size\" = 512\n"
+            "  \"reg\" = <0102>\n"
+            "}\n");
+}
+
+TEST_F(ShowTest, EntryWithoutPropertiesShowsAnEmptyList) {
+  const BrowserRun run = Show("IOService:/A/A1");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("DataCount    0\n{\n}\n"), std::string::npos) << run.out;
 }
 
 TEST_F(ShowTest, JsonIsOneNodeWithoutChildren) {
@@ -49,6 +63,10 @@ TEST_F(ShowTest, JsonIsOneNodeWithoutChildren) {
   EXPECT_EQ(node["class"], "TinyBus");
   EXPECT_EQ(node["path"], "IOService:/A@1");
   EXPECT_EQ(node["childCount"], 2);
+  EXPECT_EQ(node["dataCount"], 1);
+  EXPECT_EQ(node["properties"],
+            json::parse(R"({"Dictionary":[[{"String":"Config"},{"Dictionary":[[{"String":"Lanes"},{"Integer":4}],)"
+                        R"([{"String":"Vendor"},{"String":"Tiny Works"}]]}]]})"));
   EXPECT_FALSE(node.contains("children"));
 }
 
@@ -112,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, MissingPathTest, testing::ValuesIn(kMissing), Ca
 
 // Every named entry of the sample's tree that its path names alone (no other entry has the
 // same path, nor has any entry above it but the platform, whose path is the root's) is found
-// again by that path, with the same members.
+// again by that path, with the same members and properties, and a DataCount that counts them.
 TEST_F(BrowserTest, EverySampleEntryIsFoundByItsPath) {
-  const json tree = RunJson({"tree"});
+  const json tree = RunJson({"tree", "-l"});
   std::map<std::string, int> pathCounts;
   std::vector<const json*> pending{&tree};
   for (size_t next = 0; next < pending.size(); ++next) {
@@ -135,7 +153,10 @@ TEST_F(BrowserTest, EverySampleEntryIsFoundByItsPath) {
     if (shown++ % 3 != 0) continue;  // a third of them keeps the test quick
     json members = node;
     members.erase("children");
-    EXPECT_EQ(RunJson({"show", node["path"].get<std::string>()}), members) << node["path"];
+    json shown = RunJson({"show", node["path"].get<std::string>()});
+    EXPECT_EQ(shown["dataCount"], node["properties"]["Dictionary"].size()) << node["path"];
+    shown.erase("dataCount");
+    EXPECT_EQ(shown, members) << node["path"];
   }
   EXPECT_GT(shown, 250u);
 }

@@ -1,6 +1,7 @@
-// The browser's JSON tree of every plane says what the snapshot itself holds: the bundled
-// sample, generated registries (an explorer's save, and `ioreg -a` output loaded into a plane
-// it names) and every real registry dump of the shared folder.
+// The browser's JSON tree of every plane says what the snapshot itself holds, each entry's
+// properties included (`tree -l`): the bundled sample, generated registries (an explorer's save,
+// and `ioreg -a` output loaded into a plane it names) and every real registry dump of the shared
+// folder.
 #include <snapshot/snapshot_loader.h>
 #include <snapshot/snapshot_writer.h>
 #include <snapshot/synthetic_registry.h>
@@ -26,23 +27,34 @@ RegistryModel ReadModel(const std::vector<std::string>& arguments) {
 
 class SnapshotTreeTest : public BrowserTest {
  protected:
-  // Every plane of the snapshots: the browser's tree agrees with the model's.
+  // Every plane of the snapshots: the browser's tree with properties agrees with the model's.
   void ExpectEveryPlaneAgrees(const std::vector<std::string>& snapshots) {
     const RegistryModel model = ReadModel(snapshots);
     ASSERT_FALSE(model.planes.empty());
     for (const std::string& plane : model.planes) {
-      std::vector<std::string> arguments{"tree", "--plane", plane};
+      std::vector<std::string> arguments{"tree", "-l", "--plane", plane};
       for (const std::string& snapshot : snapshots) arguments.insert(arguments.end(), {"--snapshot", snapshot});
-      EXPECT_EQ(FirstDifference(RunJson(arguments), ModelPlane(model, plane)), "") << plane;
+      EXPECT_EQ(FirstDifference(RunJson(arguments), ModelPlane(model, plane), true), "") << plane;
     }
   }
 };
 
 TEST_F(SnapshotTreeTest, BundledSampleAgreesInEveryPlane) { ExpectEveryPlaneAgrees({SampleSnapshotPath()}); }
 
+// Without -l the nodes carry no properties.
+bool AnyNodeHasProperties(const nlohmann::json& node) {
+  if (node.contains("properties")) return true;
+  for (const nlohmann::json& child : ChildrenOf(node)) {
+    if (AnyNodeHasProperties(child)) return true;
+  }
+  return false;
+}
+
 TEST_F(SnapshotTreeTest, DefaultSnapshotIsTheBundledSample) {
   const RegistryModel model = ReadModel({SampleSnapshotPath()});
-  EXPECT_EQ(FirstDifference(RunJson({}), ModelPlane(model, "IOService")), "");
+  const nlohmann::json tree = RunJson({});
+  EXPECT_EQ(FirstDifference(tree, ModelPlane(model, "IOService")), "");
+  EXPECT_FALSE(AnyNodeHasProperties(tree));
 }
 
 struct GeneratedShape {
@@ -53,7 +65,7 @@ struct GeneratedShape {
 void PrintTo(const GeneratedShape& shape, std::ostream* out) { *out << shape.name; }
 
 const GeneratedShape kShapes[] = {
-    {"Bushy", {.entries = 3000, .fanOut = 8}},
+    {"Bushy", {.entries = 3000, .fanOut = 8, .properties = 8}},
     {"DeepChain", {.entries = 200, .fanOut = 1}},
     {"WideHub", {.entries = 1500, .fanOut = 4, .depth = 3, .wideChildren = 1000}},
 };

@@ -1,5 +1,6 @@
 // The tree in text, drawn as ioreg draws it: "+-o Name  <class IOClass>" below guides of
-// "| " and "  ", nil names as "(nil)", down to the depth asked.
+// "| " and "  ", nil names as "(nil)", down to the depth asked; with -l, each entry's properties
+// below its line as `ioreg -l` lists them.
 #include <snapshot/snapshot_loader.h>
 
 #include "browser_fixture.h"
@@ -44,6 +45,63 @@ TEST_F(TextTreeTest, DepthLimitsTheLevelsBelowTheRoot) {
             "    +-o B  <class TinyBus>\n"
             "    +-o (nil)  <class TinyDevice>\n"
             "    +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
+}
+
+TEST_F(TextTreeTest, PropertiesFollowEachEntryAsIoregListsThem) {
+  EXPECT_EQ(Tree({"-l"}),
+            "+-o Root  <class IORegistryEntry>\n"
+            "  | {\n"
+            "  | }\n"
+            "  | \n"
+            "  +-o Tiny1,1  <class IOPlatformExpertDevice>\n"
+            "    | {\n"
+            "    | }\n"
+            "    | \n"
+            "    +-o A  <class TinyBus>\n"
+            "    | | {\n"
+            "    | |   \"Config\" = {\"Lanes\"=4,\"Vendor\"=\"Tiny Works\"}\n"
+            "    | | }\n"
+            "    | | \n"
+            "    | +-o A1  <class TinyDevice>\n"
+            "    | |   {\n"
+            "    | |   }\n"
+            "    | |   \n"
+            "    | +-o A2  <class TinyDevice>\n"
+            "    |     {\n"
+            "    |     }\n"
+            "    |     \n"
+            "    +-o B  <class TinyBus>\n"
+            "    | | {\n"
+            "    | | }\n"
+            "    | | \n"
+            "    | +-o B1  <class TinyDiskDriver>\n"
+            "    |     {\n"
+            "    |       \"Protocol\" = \"Tiny\"\n"
+            "    |       \"Removable\" = Yes\n"
+            "    |       \"Size\" = 512\n"
+            "    |       \"reg\" = <0102>\n"
+            "    |     }\n"
+            "    |     \n"
+            "    +-o (nil)  <class TinyDevice>\n"
+            "    |   {\n"
+            "    |   }\n"
+            "    |   \n"
+            "    +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n"
+            "        {\n"
+            "        }\n"
+            "        \n");
+}
+
+TEST_F(TextTreeTest, EntryAtTheDepthLimitKeepsItsChildrenGuideOpen) {
+  EXPECT_EQ(Tree({"-l", "--depth", "1", "--plane", "IODeviceTree"}),
+            "+-o Root  <class IORegistryEntry>\n"
+            "  | {\n"
+            "  | }\n"
+            "  | \n"
+            "  +-o /  <class IOPlatformExpertDevice>\n"
+            "      {\n"
+            "      }\n"
+            "      \n");
 }
 
 TEST_F(TextTreeTest, OtherPlaneShowsItsOwnNames) {

@@ -13,11 +13,15 @@ snapshot::RegistryModel MakeTinyRegistry() {
   const auto platform = builder.Add(builder.Root(), "IOPlatformExpertDevice", "Tiny1,1");
   builder.Attach(builder.Root(), platform, "IODeviceTree");
   builder.Rename(platform, "IODeviceTree", "/");
-  const auto a = builder.Add(platform, "TinyBus", "A", "1");
+  const auto a = builder.Add(platform, "TinyBus", "A", "1",
+                             {{"Config", gen::Dictionary({{"Lanes", gen::Integer(4)}, {"Vendor", gen::Text("Tiny Works")}})}});
   builder.Add(a, "TinyDevice", "A1");
   builder.Add(a, "TinyDevice", "A2", "2");
   const auto b = builder.Add(platform, "TinyBus", "B");
-  builder.SetCounts(builder.Add(b, "TinyDiskDriver", "B1"), 4, 1);
+  builder.SetCounts(builder.Add(b, "TinyDiskDriver", "B1", "",
+                                {{"Size", gen::Integer(512)}, {"Removable", gen::Boolean(true)},
+                                 {"Protocol", gen::Text("Tiny")}, {"reg", gen::Bytes({1, 2})}}),
+                    4, 1);
   builder.Add(platform, "TinyDevice", "");
   const auto disk = builder.Add(platform, "TinyDevice", "Disk \"Q\" \\ \xCE\xA9");
   builder.Attach(platform, disk, "IODeviceTree");

@@ -2,11 +2,12 @@
 //
 //   Root                       IORegistryEntry
 //     Tiny1,1                  IOPlatformExpertDevice (path "IOService:/")
-//       A@1                    TinyBus
+//       A@1                    TinyBus, "Config" = {"Lanes"=4,"Vendor"="Tiny Works"}
 //         A1                   TinyDevice
 //         A2@2                 TinyDevice
 //       B                      TinyBus
-//         B1                   TinyDiskDriver (a TinyBlockDriver), busy 1
+//         B1                   TinyDiskDriver (a TinyBlockDriver), busy 1, retain 4,
+//                              "Size" = 512, "Removable" = Yes, "Protocol" = "Tiny", "reg" = <0102>
 //       (no name)              TinyDevice
 //       Disk "Q" \ Ω           TinyDevice, named "Disk Q" in IODeviceTree
 //

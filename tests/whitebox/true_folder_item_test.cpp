@@ -58,8 +58,10 @@ TEST_F(TrueFolderItemTest, NoLookupIsMadeUntilAConversionTakesThePathRoute) {
   host::Host& host = CurrentHost();
   OwnedURL file = scene().MakeURL("file://{dir}/file.txt");
   OwnedURL missing = scene().MakeURL("file://{dir}/new.txt");
+  OwnedURL web = scene().MakeURL("http://example.com/");
   EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(file.get())).kind, Kind::kExistingItem);
   EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(missing.get())).kind, Kind::kMissingItem);
+  EXPECT_EQ(FolderItemScene::Read(host, FolderItemFromCFURL(web.get())).kind, Kind::kStringVariant);
   EXPECT_FALSE(doneGetTrueFolderItem);
   EXPECT_EQ(host.LookupCount("REALLoadGlobalMethod"), 0);
   EXPECT_EQ(FolderItemFromCFURL(nullptr), nullptr);

@@ -36,6 +36,7 @@ std::optional<std::string> LoadRegistry(const BrowserOptions& options, std::vect
 int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& err) {
   host::HostConfig config;
   config.version = options.hostVersion;
+  config.siblings = host::SiblingClasses::kAll;  // as with the family's other plug-ins loaded
   config.pluginPath = KZR_PLUGIN_PATH;
   host::Host host(config);
   if (options.command == Command::kRegistered) {

@@ -53,18 +53,25 @@ bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
 }
 
+// The commands an option goes with, one bit each.
+using CommandSet = uint32_t;
+constexpr CommandSet Only(Command command) { return CommandSet{1} << static_cast<unsigned>(command); }
+constexpr CommandSet kEveryCommand = ~CommandSet{0};
+
 struct OptionRule {
   const char* name;
   bool (*read)(const std::string& value, BrowserOptions& options);  // null: a flag
-  bool treeOnly;
+  bool BrowserOptions::*flag;                                        // what a flag sets
+  CommandSet commands;
 };
 
 const OptionRule kOptionRules[] = {
-    {"--host-version", ReadHostVersion, false},
-    {"--snapshot", ReadSnapshot, false},
-    {"--plane", ReadPlane, true},
-    {"--depth", ReadDepth, true},
-    {"--json", nullptr, false},
+    {"--host-version", ReadHostVersion, nullptr, kEveryCommand},
+    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand},
+    {"--plane", ReadPlane, nullptr, Only(Command::kTree)},
+    {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
+    {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
+    {"--json", nullptr, &BrowserOptions::json, kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp)},
 };
 
 struct CommandRule {
@@ -99,10 +106,9 @@ std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
 }
 
 // Whether the options given suit the command.
-std::string CheckCombination(const BrowserOptions& options, bool treeOptionGiven) {
-  if (treeOptionGiven && options.command != Command::kTree) return "--plane and --depth belong to \"tree\"";
-  if (options.json && (options.command == Command::kRegistered || options.command == Command::kHelp)) {
-    return "--json does not go with this command";
+std::string CheckCombination(const BrowserOptions& options, const std::vector<const OptionRule*>& given) {
+  for (const OptionRule* rule : given) {
+    if ((rule->commands & Only(options.command)) == 0) return std::string(rule->name) + " does not go with this command";
   }
   return "";
 }
@@ -112,7 +118,7 @@ std::string CheckCombination(const BrowserOptions& options, bool treeOptionGiven
 ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
   BrowserOptions options;
   Arguments words;
-  bool treeOptionGiven = false;
+  std::vector<const OptionRule*> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") return {BrowserOptions{.command = Command::kHelp}, ""};
@@ -123,15 +129,15 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
       words.push_back(argument);
       continue;
     }
-    treeOptionGiven |= rule->treeOnly;
+    given.push_back(rule);
     if (rule->read == nullptr) {
-      options.json = true;
+      options.*(rule->flag) = true;
     } else if (i + 1 == arguments.size() || !rule->read(arguments[++i], options)) {
       return Refused(std::string(rule->name) + " needs a valid value");
     }
   }
   std::string error = ReadCommand(words, options);
-  if (error.empty()) error = CheckCombination(options, treeOptionGiven);
+  if (error.empty()) error = CheckCombination(options, given);
   if (!error.empty()) return Refused(error);
   return {options, ""};
 }
@@ -142,8 +148,11 @@ const char* UsageText() {
          "Shows a registry snapshot as host code receives it from the plug-in.\n"
          "\n"
          "Commands:\n"
-         "  tree [--plane NAME] [--depth N]  the tree from the plane's root (the default command)\n"
-         "  show PATH                        one entry's members, PATH as \"IOService:/name@location/...\"\n"
+         "  tree [--plane NAME] [--depth N] [-l]\n"
+         "                                   the tree from the plane's root (the default command);\n"
+         "                                   -l: with each entry's properties\n"
+         "  show PATH                        one entry's members and properties, PATH as\n"
+         "                                   \"IOService:/name@location/...\"\n"
          "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
          "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
          "  registered                       what the plug-in registered with the host\n"

@@ -27,6 +27,7 @@ struct BrowserOptions {
   std::vector<std::string> snapshots;          // "[PLANE=]FILE"; none: the bundled sample
   std::string plane = "IOService";             // tree
   std::optional<uint32_t> depth;               // tree: levels below the root; none: all
+  bool properties = false;                     // tree: each entry's properties too
   bool json = false;
   std::string path;       // show, child
   int32_t childIndex = 0;  // child

@@ -2,6 +2,7 @@
 #include "json_node_writer.h"
 
 #include "node_members.h"
+#include "value_json_writer.h"
 
 namespace kzr::ioreg {
 
@@ -15,14 +16,37 @@ void WriteNodeMembers(RegistryReader& reader, const host::ObjectRef& node, JsonW
   }
 }
 
-void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
+namespace {
+
+void WriteProperties(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
+  json.Key("properties");
+  WriteValueJson(reader.Properties(node), json);
+}
+
+// Writes the node's object, with its DataCount and Properties when `inFull`; null for nil.
+void WriteNodeObject(RegistryReader& reader, const host::ObjectRef& node, bool inFull, JsonWriter& json) {
   if (!node) {
     json.Null();
     return;
   }
   json.BeginObject();
   WriteNodeMembers(reader, node, json);
+  if (inFull) {
+    json.Key("dataCount");
+    json.Integer(reader.Integer(node, "DataCount"));
+    WriteProperties(reader, node, json);
+  }
   json.EndObject();
+}
+
+}  // namespace
+
+void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
+  WriteNodeObject(reader, node, false, json);
+}
+
+void WriteNodeInFull(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
+  WriteNodeObject(reader, node, true, json);
 }
 
 void JsonTreeSink::Enter(const host::ObjectRef& node, const TreePlace&) {
@@ -33,6 +57,7 @@ void JsonTreeSink::Enter(const host::ObjectRef& node, const TreePlace&) {
   }
   json_.BeginObject();
   WriteNodeMembers(reader_, node, json_);
+  if (withProperties_) WriteProperties(reader_, node, json_);
 }
 
 void JsonTreeSink::BeginChildren() {

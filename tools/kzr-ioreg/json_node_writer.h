@@ -1,6 +1,8 @@
 // Registry nodes in JSON: a node is an object {"name", "class", "path", "busy", "retainCount",
 // "childCount", "parentCount"} (a String member that host code receives as nil is null), with
-// "children": [...] where a tree walk went below it; a nil node is null.
+// "properties" (its Properties in the value form of value_json_writer.h) where they are asked
+// for, "dataCount" as well where the node is shown in full, and "children": [...] where a tree
+// walk went below it; a nil node is null.
 #ifndef KZR_TOOLS_KZR_IOREG_JSON_NODE_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_JSON_NODE_WRITER_H
 
@@ -14,11 +16,14 @@ namespace kzr::ioreg {
 void WriteNodeMembers(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
 // Writes the node as a whole object (null for nil).
 void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
+// Writes the node as a whole object with its DataCount and Properties (null for nil).
+void WriteNodeInFull(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
 
 // A tree walk as one nested node object.
 class JsonTreeSink : public TreeSink {
  public:
-  JsonTreeSink(RegistryReader& reader, JsonWriter& json) : reader_(reader), json_(json) {}
+  JsonTreeSink(RegistryReader& reader, JsonWriter& json, bool withProperties = false)
+      : reader_(reader), json_(json), withProperties_(withProperties) {}
 
   void Enter(const host::ObjectRef& node, const TreePlace& place) override;
   void BeginChildren() override;
@@ -28,6 +33,7 @@ class JsonTreeSink : public TreeSink {
  private:
   RegistryReader& reader_;
   JsonWriter& json_;
+  bool withProperties_;
   bool enteredNil_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The streaming JSON writer and its string escaping.
 #include "json_writer.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace kzr::ioreg {
@@ -127,6 +128,18 @@ void JsonWriter::Text(const std::optional<std::string>& text) {
 void JsonWriter::Integer(int64_t value) {
   BeforeValue();
   out_ << value;
+}
+
+void JsonWriter::Real(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  BeforeValue();
+  out_.write(text, written.ptr - text);
+}
+
+void JsonWriter::Boolean(bool value) {
+  BeforeValue();
+  out_ << (value ? "true" : "false");
 }
 
 void JsonWriter::Null() {

@@ -28,6 +28,9 @@ class JsonWriter {
   void String(std::string_view text);
   void Text(const std::optional<std::string>& text);  // null when there is none
   void Integer(int64_t value);
+  // A finite number in the shortest form that reads back as the same double.
+  void Real(double value);
+  void Boolean(bool value);
   void Null();
 
  private:

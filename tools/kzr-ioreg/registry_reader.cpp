@@ -70,6 +70,14 @@ int32_t RegistryReader::Integer(const host::ObjectRef& node, const char* propert
   return value.kind() == host::Value::Kind::kInteger ? value.integer() : 0;
 }
 
+ReceivedValue RegistryReader::Properties(const host::ObjectRef& node) {
+  return ReceiveValue(host_, Checked(host_.CallMethod(node, "Properties")));
+}
+
+ReceivedValue RegistryReader::PerformanceStatistics() {
+  return ReceiveValue(host_, Checked(host_.CallModule(kModule, "PerformanceStatistics")));
+}
+
 NodeCursor::NodeCursor(host::Host& host, host::ObjectRef array) : host_(&host), array_(std::move(array)) {
   if (array_) elements_ = host.ArrayElements(array_);
 }

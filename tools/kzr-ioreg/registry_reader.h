@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/host.h"
+#include "received_value.h"
 
 namespace kzr::ioreg {
 
@@ -41,6 +42,10 @@ class RegistryReader {
   std::optional<std::string> Text(const host::ObjectRef& node, const char* property);
   // An Integer property.
   int32_t Integer(const host::ObjectRef& node, const char* property);
+  // The node's Properties, as read from the Dictionary host code receives (nil when it gets nil).
+  ReceivedValue Properties(const host::ObjectRef& node);
+  // The module's PerformanceStatistics, read the same way.
+  ReceivedValue PerformanceStatistics();
 
  private:
   host::Value Checked(host::Value result);

@@ -11,7 +11,7 @@ namespace {
 void WriteOneNode(RegistryReader& reader, const host::ObjectRef& node, bool json, std::ostream& out) {
   if (json) {
     JsonWriter writer(out);
-    WriteNode(reader, node, writer);
+    WriteNodeInFull(reader, node, writer);
   } else {
     WriteNodeText(reader, node, out);
   }

@@ -1,10 +1,12 @@
-// Writing a node's members as aligned lines, in the order of the node table.
+// Writing a node's members as aligned lines, in the order of the node table, then its DataCount
+// and its properties.
 #include "text_node_writer.h"
 
 #include <iomanip>
 
 #include "node_members.h"
 #include "text_tree_sink.h"
+#include "value_text_writer.h"
 
 namespace kzr::ioreg {
 
@@ -21,6 +23,8 @@ void WriteNodeText(RegistryReader& reader, const host::ObjectRef& node, std::ost
     }
     out << "\n";
   }
+  out << std::left << std::setw(13) << "DataCount" << reader.Integer(node, "DataCount") << "\n";
+  WritePropertyLines(reader.Properties(node), "", out);
 }
 
 }  // namespace kzr::ioreg

@@ -1,4 +1,5 @@
-// One registry node in text: a line per member, "Name  value", names in one column.
+// One registry node in text: a line per member, "Name  value", names in one column, DataCount
+// last; then its properties as ioreg lists them ("{", `  "key" = value` sorted by key, "}").
 #ifndef KZR_TOOLS_KZR_IOREG_TEXT_NODE_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_TEXT_NODE_WRITER_H
 

@@ -1,6 +1,8 @@
 // Drawing the tree line by line as the walk goes.
 #include "text_tree_sink.h"
 
+#include "value_text_writer.h"
+
 namespace kzr::ioreg {
 
 std::string TextOrNil(const std::optional<std::string>& text) { return text ? *text : "(nil)"; }
@@ -13,6 +15,14 @@ void TextTreeSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
     return;
   }
   out_ << TextOrNil(reader_.Text(node, "Name")) << "  <class " << TextOrNil(reader_.Text(node, "IOClass")) << ">\n";
+  if (withProperties_) WriteProperties(node, place);
+}
+
+void TextTreeSink::WriteProperties(const host::ObjectRef& node, const TreePlace& place) {
+  const bool childrenFollow = !place.atDepthLimit && reader_.Integer(node, "ChildCount") > 0;
+  const std::string prefix = guides_ + (place.last ? "  " : "| ") + (childrenFollow ? "| " : "  ");
+  WritePropertyLines(reader_.Properties(node), prefix, out_);
+  out_ << prefix << "\n";
 }
 
 void TextTreeSink::BeginChildren() { guides_ += lastEnteredWasLast_ ? "  " : "| "; }

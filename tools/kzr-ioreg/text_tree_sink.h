@@ -1,5 +1,8 @@
 // A tree walk drawn as ioreg draws it: one line per entry, "+-o Name  <class IOClass>", below
-// guides of "| " (the ancestor has later siblings) and "  " (it was the last child).
+// guides of "| " (the ancestor has later siblings) and "  " (it was the last child). With the
+// properties, as `ioreg -l` does: below each entry's line its Properties between "{" and "}",
+// one `"key" = value` line each, sorted by key, then a line of guides alone; their guides go on
+// with "| " where the entry's children follow.
 #ifndef KZR_TOOLS_KZR_IOREG_TEXT_TREE_SINK_H
 #define KZR_TOOLS_KZR_IOREG_TEXT_TREE_SINK_H
 
@@ -17,7 +20,8 @@ std::string TextOrNil(const std::optional<std::string>& text);
 
 class TextTreeSink : public TreeSink {
  public:
-  TextTreeSink(RegistryReader& reader, std::ostream& out) : reader_(reader), out_(out) {}
+  TextTreeSink(RegistryReader& reader, std::ostream& out, bool withProperties = false)
+      : reader_(reader), out_(out), withProperties_(withProperties) {}
 
   void Enter(const host::ObjectRef& node, const TreePlace& place) override;
   void BeginChildren() override;
@@ -25,8 +29,11 @@ class TextTreeSink : public TreeSink {
   void Leave() override {}
 
  private:
+  void WriteProperties(const host::ObjectRef& node, const TreePlace& place);
+
   RegistryReader& reader_;
   std::ostream& out_;
+  bool withProperties_;
   std::string guides_;         // the guides of the children of the innermost open node
   bool lastEnteredWasLast_ = true;
 };

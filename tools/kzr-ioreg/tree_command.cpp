@@ -1,4 +1,5 @@
-// The tree command: the plane's root from the module, walked down to the depth asked.
+// The tree command: the plane's root from the module, walked down to the depth asked, with each
+// entry's properties when asked (-l).
 #include "commands.h"
 #include "json_node_writer.h"
 #include "text_tree_sink.h"
@@ -13,10 +14,10 @@ int RunTree(RegistryReader& reader, const BrowserOptions& options, std::ostream&
   }
   if (options.json) {
     JsonWriter json(out);
-    JsonTreeSink sink(reader, json);
+    JsonTreeSink sink(reader, json, options.properties);
     WalkTree(reader, std::move(root), options.depth, sink);
   } else {
-    TextTreeSink sink(reader, out);
+    TextTreeSink sink(reader, out, options.properties);
     WalkTree(reader, std::move(root), options.depth, sink);
   }
   return kExitSuccess;

@@ -12,10 +12,12 @@ class Walk {
   Walk(RegistryReader& reader, std::optional<uint32_t> maxDepth, TreeSink& sink)
       : reader_(reader), maxDepth_(maxDepth), sink_(sink) {}
 
+  TreePlace PlaceAt(uint32_t depth, bool last) const { return {depth, last, maxDepth_ && depth >= *maxDepth_}; }
+
   // Shows `node` and, when it lies above the depth limit, opens its children; releases `node`.
   void Visit(host::ObjectRef node, const TreePlace& place) {
     sink_.Enter(node, place);
-    if (!node || (maxDepth_ && place.depth >= *maxDepth_)) {
+    if (!node || place.atDepthLimit) {
       sink_.Leave();
       return;
     }
@@ -34,7 +36,7 @@ class Walk {
       sink_.Leave();
       return;
     }
-    const TreePlace place{static_cast<uint32_t>(open_.size()), cursor.NextIsLast()};
+    const TreePlace place = PlaceAt(static_cast<uint32_t>(open_.size()), cursor.NextIsLast());
     Visit(cursor.Next(), place);
   }
 
@@ -51,7 +53,7 @@ class Walk {
 
 void WalkTree(RegistryReader& reader, host::ObjectRef start, std::optional<uint32_t> maxDepth, TreeSink& sink) {
   Walk walk(reader, maxDepth, sink);
-  walk.Visit(std::move(start), TreePlace{});
+  walk.Visit(std::move(start), walk.PlaceAt(0, true));
   while (!walk.Finished()) walk.Step();
 }
 

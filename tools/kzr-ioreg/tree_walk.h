@@ -16,6 +16,7 @@ namespace kzr::ioreg {
 struct TreePlace {
   uint32_t depth = 0;  // 0 for the start
   bool last = true;    // the last child of its parent (the start counts as last)
+  bool atDepthLimit = false;  // the walk does not go below it
 };
 
 class TreeSink {
