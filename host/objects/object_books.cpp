@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abi/object_layout.h"
+#include "host_state.h"
 #include "misuse.h"
 #include "quarantine.h"
 
@@ -91,6 +92,9 @@ void DestroyObject(HostObject* object, const char* caller) {
   if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
   CheckDecoyWords(object, caller);
   Book().live.erase(object);
+  // The method lookups made on it go with it, so that a host that runs for long keeps books as
+  // large as its live objects.
+  if (HostState* state = ActiveHostState()) state->methodLookups.erase(header->serial);
   Retire(header);
 }
 
