@@ -70,6 +70,7 @@ TEST_P(PlatformFaultSweepTest, EveryFailingCallGivesTheSoundResultOrItsNeutralOn
     if (!failed || HasFailure()) break;
   }
   EXPECT_GT(n, 1) << failing.name << " never failed: the scenario does not call it";
+  RecordProperty("calls_failed", n - 1);
 }
 
 const FailingCall kFailingCalls[] = {
