@@ -11,32 +11,15 @@
 
 #include <cstdio>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
 #include "api/host.h"
+#include "support/counting_buffer.h"
 #include "json_node_writer.h"
 
 namespace {
 
-// A stream buffer that only counts what it is given.
-class CountingBuffer : public std::streambuf {
- public:
-  size_t count() const { return count_; }
-
- protected:
-  std::streamsize xsputn(const char*, std::streamsize n) override {
-    count_ += static_cast<size_t>(n);
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    ++count_;
-    return c;
-  }
-
- private:
-  size_t count_ = 0;
-};
+using kzr::bench::CountingBuffer;
 
 // The generated registry of `entries` entries, written once as a save in the temporary folder.
 std::string GeneratedSave(int64_t entries) {

@@ -2,7 +2,8 @@
 // flat dictionary of 1,000 and of 100,000 scalar pairs (32-bit and 64-bit integers, doubles,
 // booleans and short strings in turn, under distinct string keys), run side by side. The node
 // keeps its loaded list, so each iteration is one fill of a new Dictionary and its release; the
-// cost per value should not grow with the dictionary.
+// cost per value should not grow with the dictionary. "entries" counts the pairs of one fill,
+// "setter_lookups" the lookups of the Dictionary's setter that the host saw in one fill.
 #include <benchmark/benchmark.h>
 
 #include <CFStandIn.h>
@@ -13,8 +14,7 @@
 #include <cstdio>
 
 #include "api/host.h"
-#include "objects/object_books.h"
-#include "strings/host_string.h"
+#include "support/free_at_once.h"
 
 namespace {
 
@@ -50,19 +50,18 @@ void HoldFlatDictionary(int pairs) {
 }
 
 void BM_PropertiesOfAFlatDictionary(benchmark::State& state) {
-  // Freed objects leave the stand-ins' books at once, as in a real host and Core Foundation, so
-  // that the quarantines that catch late releases in tests do not weigh on the figures.
-  kzr::host::SetObjectQuarantineLimit(0);
-  kzr::host::SetStringQuarantineLimit(0);
-  kzr::cf::SetQuarantineLimit(0);
+  kzr::bench::FreeAtOnceAsTheRealPlatformDoes();
   const int pairs = static_cast<int>(state.range(0));
   HoldFlatDictionary(pairs);
   Host host({.version = 2019.1});
   ObjectRef root = host.CallModule("IORegistryKZR", "ServiceRoot").object();
-  if (host.DictionaryPairs(host.CallMethod(root, "Properties").object()).size() != static_cast<size_t>(pairs)) {
-    state.SkipWithError("pairs went missing");
+  {
+    const ObjectRef filled = host.CallMethod(root, "Properties").object();
+    if (host.DictionaryPairs(filled).size() != static_cast<size_t>(pairs)) state.SkipWithError("pairs went missing");
+    state.counters["setter_lookups"] = host.MethodLookupCount(filled);
   }
   for (auto _ : state) benchmark::DoNotOptimize(host.CallMethod(root, "Properties"));
+  state.counters["entries"] = pairs;
   state.counters["per_value"] = benchmark::Counter(
       static_cast<double>(pairs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   root.reset();

@@ -14,6 +14,8 @@ struct EntryPoint {
 // Counts one call of the named entry point, logs it with the object or string it is about while
 // the call log runs (entries/entry_books.h), and tells whether a fault was armed for this call;
 // a failing entry gives its neutral result (nil, NULL, 0, false) and does nothing else.
+// `entryName` is one of the host's own names (a literal): its text never changes, so the
+// counter is found by its address.
 bool EnterCall(const char* entryName, const void* subject = nullptr);
 
 }  // namespace kzr::host

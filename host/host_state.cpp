@@ -18,10 +18,17 @@ double ActiveHostVersion() {
 
 bool BuiltStringsEndInZero() { return gActiveState != nullptr && gActiveState->config.builtStringsEndInZero; }
 
-std::shared_ptr<HostClass> FindHostClass(const char* name) {
-  if (gActiveState == nullptr || name == nullptr) return nullptr;
-  auto found = gActiveState->classes.find(name);
-  return found != gActiveState->classes.end() ? found->second : nullptr;
+const std::shared_ptr<HostClass>& FindHostClass(const char* name) {
+  static const std::shared_ptr<HostClass> none;
+  if (gActiveState == nullptr || name == nullptr) return none;
+  auto& byAddress = gActiveState->classByNameAddress;
+  const auto* const* known = byAddress.Find(name);
+  if (known != nullptr && (*known)->first == name) return (*known)->second;
+  auto found = gActiveState->classes.find(std::string_view(name));
+  if (found == gActiveState->classes.end()) return none;
+  if (auto** stale = byAddress.Find(name)) *stale = &*found;
+  else byAddress.Insert(name, &*found);
+  return found->second;
 }
 
 }  // namespace kzr::host

@@ -9,8 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <standin/address_map.h>
 
 #include "api/host_config.h"
 #include "objects/host_class.h"
@@ -47,7 +50,10 @@ struct SetterCall {
 struct HostState {
   HostConfig config;
   std::map<std::string, void*> entries;
-  std::map<std::string, std::shared_ptr<HostClass>> classes;
+  std::unordered_map<std::string, std::shared_ptr<HostClass>, TextHash, std::equal_to<>> classes;
+  // The class last found for the address of a name (mostly a string literal of the host's or the
+  // plug-in's), its text compared before it is used; classes never leave `classes`.
+  standin::AddressMap<const std::pair<const std::string, std::shared_ptr<HostClass>>*> classByNameAddress;
   std::vector<std::shared_ptr<const RegisteredClass>> registeredClasses;
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
@@ -66,7 +72,7 @@ double ActiveHostVersion();
 bool BuiltStringsEndInZero();
 
 // The class of that name in the active host, or null.
-std::shared_ptr<HostClass> FindHostClass(const char* name);
+const std::shared_ptr<HostClass>& FindHostClass(const char* name);
 
 }  // namespace kzr::host
 

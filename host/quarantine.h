@@ -3,9 +3,10 @@
 #ifndef KZR_HOST_QUARANTINE_H
 #define KZR_HOST_QUARANTINE_H
 
+#include <standin/address_map.h>
+
 #include <cstddef>
 #include <deque>
-#include <unordered_set>
 
 namespace kzr::host {
 
@@ -16,11 +17,17 @@ class Quarantine {
   explicit Quarantine(void (*release)(Record*)) : release_(release) {}
 
   void Add(Record* record) {
+    if (!Keeps()) {
+      release_(record);
+      return;
+    }
     records_.push_back(record);
-    held_.insert(record);
+    held_.Insert(record);
     ReleaseBeyondLimit();
   }
-  bool Holds(const void* record) const { return held_.count(record) != 0; }
+  bool Holds(const void* record) const { return held_.Contains(record); }
+  // Whether Add keeps a record at all (a limit of 0 releases each at once).
+  bool Keeps() const { return limit_ > 0; }
   // Lowering the limit releases the oldest at once.
   void SetLimit(size_t limit) {
     limit_ = limit;
@@ -32,14 +39,14 @@ class Quarantine {
     while (records_.size() > limit_) {
       Record* oldest = records_.front();
       records_.pop_front();
-      held_.erase(oldest);
+      held_.Erase(oldest);
       release_(oldest);
     }
   }
 
   void (*release_)(Record*);
   std::deque<Record*> records_;
-  std::unordered_set<const void*> held_;
+  standin::AddressSet held_;
   size_t limit_ = 100000;
 };
 

@@ -3,13 +3,14 @@
 # the i386 libraries (GoogleTest, GoogleMock, Google Benchmark, libplist, utf8proc,
 # glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, the
 # header-only JSON library that the browser tests and the benchmark report read JSON with,
-# gnuplot for the benchmarks' plot, Ninja and ccache (which the build uses where they are
+# gnuplot for the benchmarks' plot, Chromium for the tests of the browser's HTML page (run
+# headless through its DevTools pipe), Ninja and ccache (which the build uses where they are
 # installed).
 # Run as root it installs what is missing; otherwise it prints the one command to run.
 set -euo pipefail
 
 native_packages=(g++-multilib cmake make ninja-build ccache pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev
-                 gnuplot-nox)
+                 gnuplot-nox chromium)
 i386_packages=(libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
                libplist-dev:i386 libutf8proc-dev:i386 libc6-dbg:i386)
 

@@ -7,8 +7,8 @@ namespace {
 enum class Rule {
   kTimeRatio,         // CPU time of the first benchmark over the second's
   kPerEntryScale,     // CPU time per entry of the first over the second's
-  kCounter,           // the "heap_calls" counter of the first benchmark
-  kCounterExcess,     // the first's "heap_calls" beyond the second's (the work the first adds)
+  kCounter,           // a counter of the first benchmark
+  kCounterExcess,     // the first's counter beyond the second's (the work the first adds)
   kInstructionShare,  // the plug-in's share of the instructions of the counted walk
 };
 
@@ -19,6 +19,7 @@ struct FigureRule {
   const char* second;
   double target;
   const char* what;
+  const char* counter = nullptr;  // the counter of kCounter and kCounterExcess
 };
 
 const FigureRule kFigureRules[] = {
@@ -34,10 +35,17 @@ const FigureRule kFigureRules[] = {
      "instructions inside the plug-in during the walk of 10,000 generated entries"},
     {"scale_walk", Rule::kPerEntryScale, "BM_PluginWalk/generated/100000", "BM_PluginWalk/generated/1000", 1.2,
      "walk cost per entry at 100,000 entries over that at 1,000"},
+    {"scale_convert", Rule::kPerEntryScale, "BM_PropertiesOfAFlatDictionary/100000",
+     "BM_PropertiesOfAFlatDictionary/1000", 1.2,
+     "cost per pair of Properties of a flat dictionary of 100,000 scalar pairs over that of 1,000"},
     {"heap_calls_per_ascii_plane_name", Rule::kCounter, "BM_PluginHeapCalls/Name", nullptr, 0,
-     "plug-in heap calls per Name (one GetUTF8 of the ASCII plane name)"},
+     "plug-in heap calls per Name (one GetUTF8 of the ASCII plane name)", "heap_calls"},
     {"heap_calls_per_short_cfstring", Rule::kCounterExcess, "BM_PluginHeapCalls/Path", "BM_PluginHeapCalls/Name", 0,
-     "plug-in heap calls of Path beyond Name's (Path reads the plane as Name does, then CFString2RBString of a path under 100 units)"},
+     "plug-in heap calls of Path beyond Name's (Path reads the plane as Name does, then CFString2RBString of a path under 100 units)",
+     "heap_calls"},
+    {"setter_lookups_per_flat_fill", Rule::kCounter, "BM_PropertiesOfAFlatDictionary/1000", nullptr, 1,
+     "REALLoadObjectMethod lookups of the Dictionary's setter in one fill of 1,000 scalar pairs, as the host counts them",
+     "setter_lookups"},
 };
 
 nlohmann::json InputOf(const std::string& name, const BenchmarkResult& result) {
@@ -59,25 +67,25 @@ double Entries(const BenchmarkResult& result) {
   return found != result.counters.end() && found->second > 0 ? found->second : 1;
 }
 
-// The benchmark's heap call count; nothing (and why) when it has none.
-std::optional<double> HeapCalls(const BenchmarkResult* result, const char* name, Figure& figure) {
+// The benchmark's counter named `counter`; nothing (and why) when it has none.
+std::optional<double> CounterOf(const BenchmarkResult* result, const char* name, const char* counter, Figure& figure) {
   if (result == nullptr) return std::nullopt;
-  const auto counter = result->counters.find("heap_calls");
-  if (counter != result->counters.end()) return counter->second;
-  figure.missing = std::string(name) + " has no counter heap_calls";
+  const auto found = result->counters.find(counter);
+  if (found != result->counters.end()) return found->second;
+  figure.missing = std::string(name) + " has no counter " + counter;
   return std::nullopt;
 }
 
 void ComputeFromResults(const FigureRule& rule, const BenchmarkResults& results, Figure& figure) {
   const BenchmarkResult* first = Input(results, rule.first, figure);
   if (rule.rule == Rule::kCounter) {
-    figure.value = HeapCalls(first, rule.first, figure);
+    figure.value = CounterOf(first, rule.first, rule.counter, figure);
     return;
   }
   const BenchmarkResult* second = Input(results, rule.second, figure);
   if (rule.rule == Rule::kCounterExcess) {
-    const std::optional<double> mine = HeapCalls(first, rule.first, figure);
-    const std::optional<double> base = HeapCalls(second, rule.second, figure);
+    const std::optional<double> mine = CounterOf(first, rule.first, rule.counter, figure);
+    const std::optional<double> base = CounterOf(second, rule.second, rule.counter, figure);
     if (mine && base) figure.value = *mine - *base;
     return;
   }

@@ -14,10 +14,10 @@ namespace {
 uint32_t AddressWord(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 template <typename T>
-void AppendBits(T value, std::vector<uint32_t>* words) {
+void AppendBits(T value, CallWords* words) {
   uint32_t parts[sizeof(T) / 4];
   std::memcpy(parts, &value, sizeof parts);
-  words->insert(words->end(), parts, parts + sizeof(T) / 4);
+  for (uint32_t part : parts) words->push_back(part);
 }
 
 [[noreturn]] void Mismatch(const Value& value, const char* expected) {
@@ -90,7 +90,7 @@ Value ReadSlot(const char* slot, ValueShape shape) {
 
 // Stores the value's words in the slot; a reference slot keeps a lock of its own.
 void WriteSlot(char* slot, ValueShape shape, const Value& value) {
-  std::vector<uint32_t> words;
+  CallWords words;
   AppendArgumentWords(value, shape, &words);
   uint32_t old = 0;
   std::memcpy(&old, slot, 4);
@@ -108,7 +108,7 @@ void* FunctionOf(uint32_t word) { return reinterpret_cast<void*>(static_cast<uin
 
 }  // namespace
 
-void AppendArgumentWords(const Value& value, ValueShape shape, std::vector<uint32_t>* words) {
+void AppendArgumentWords(const Value& value, ValueShape shape, CallWords* words) {
   switch (shape) {
     case ValueShape::kNone: return;
     case ValueShape::kInteger: words->push_back(static_cast<uint32_t>(IntegerOf(value, "an Integer"))); return;
@@ -125,7 +125,7 @@ Value CallMethodFunction(const RegisteredMethod& method, HostObject* instance, c
   if (!method.parsed || method.parsed->parameters.size() != arguments.size()) {
     throw std::invalid_argument("arguments do not match \"" + method.declaration + "\"");
   }
-  std::vector<uint32_t> words;
+  CallWords words;
   if (instance != nullptr) words.push_back(AddressWord(instance));
   for (size_t i = 0; i < arguments.size(); ++i) {
     const TypeName& type = method.parsed->parameters[i].type;
@@ -139,7 +139,7 @@ Value GetPropertyValue(const RegisteredProperty& property, HostObject* instance)
   ValueShape shape = ShapeOfType(property.type, false);
   if (property.getter == kStandardAccessorWord) return ReadSlot(InstanceSlot(property, instance, SlotSize(shape)), shape);
   if (property.getter == 0) throw std::invalid_argument("property " + property.name + " has no getter");
-  std::vector<uint32_t> words{AddressWord(instance), property.parameter};
+  CallWords words{AddressWord(instance), property.parameter};
   return ResultValue(CallWithWords(FunctionOf(property.getter), words, RegisterOf(shape)), shape);
 }
 
@@ -150,7 +150,7 @@ void SetPropertyValue(const RegisteredProperty& property, HostObject* instance, 
     return;
   }
   if (property.setter == 0) throw std::invalid_argument("property " + property.name + " is read-only");
-  std::vector<uint32_t> words{AddressWord(instance), property.parameter};
+  CallWords words{AddressWord(instance), property.parameter};
   AppendArgumentWords(value, shape, &words);
   CallWithWords(FunctionOf(property.setter), words, ResultRegister::kNone);
 }

@@ -22,7 +22,7 @@ Value GetPropertyValue(const RegisteredProperty& property, HostObject* instance)
 void SetPropertyValue(const RegisteredProperty& property, HostObject* instance, const Value& value);
 
 // The words of `value` passed as a parameter of that shape; throws std::invalid_argument.
-void AppendArgumentWords(const Value& value, ValueShape shape, std::vector<uint32_t>* words);
+void AppendArgumentWords(const Value& value, ValueShape shape, CallWords* words);
 
 }  // namespace kzr::host
 

@@ -5,22 +5,30 @@ namespace kzr::host {
 namespace {
 
 struct NamedShape {
-  const char* type;
+  std::string_view type;
   ValueShape shape;
 };
 
-const NamedShape kScalarTypes[] = {
-    {"Integer", ValueShape::kInteger}, {"Int32", ValueShape::kInteger},  {"UInt32", ValueShape::kInteger},
-    {"Int16", ValueShape::kInteger},   {"UInt16", ValueShape::kInteger}, {"Int8", ValueShape::kInteger},
-    {"UInt8", ValueShape::kInteger},   {"Color", ValueShape::kInteger},  {"Ptr", ValueShape::kInteger},
-    {"Boolean", ValueShape::kBoolean}, {"Int64", ValueShape::kInt64},    {"UInt64", ValueShape::kInt64},
-    {"Double", ValueShape::kDouble},   {"Single", ValueShape::kSingle},  {"String", ValueShape::kString},
+// The most common first.
+constexpr NamedShape kScalarTypes[] = {
+    {"String", ValueShape::kString},   {"Integer", ValueShape::kInteger}, {"Boolean", ValueShape::kBoolean},
+    {"Double", ValueShape::kDouble},   {"Int32", ValueShape::kInteger},   {"UInt32", ValueShape::kInteger},
+    {"Int16", ValueShape::kInteger},   {"UInt16", ValueShape::kInteger},  {"Int8", ValueShape::kInteger},
+    {"UInt8", ValueShape::kInteger},   {"Color", ValueShape::kInteger},   {"Ptr", ValueShape::kInteger},
+    {"Int64", ValueShape::kInt64},     {"UInt64", ValueShape::kInt64},    {"Single", ValueShape::kSingle},
 };
+
+constexpr size_t LongestScalarName() {
+  size_t longest = 0;
+  for (const NamedShape& named : kScalarTypes) longest = named.type.size() > longest ? named.type.size() : longest;
+  return longest;
+}
 
 }  // namespace
 
+// Any longer name (a class: "Dictionary", "IORegistryNodeKZR") is an object without a search.
 ValueShape ShapeOfType(std::string_view typeName, bool isArray) {
-  if (isArray) return ValueShape::kObject;
+  if (isArray || typeName.size() > LongestScalarName()) return ValueShape::kObject;
   for (const NamedShape& named : kScalarTypes) {
     if (SameName(typeName, named.type)) return named.shape;
   }

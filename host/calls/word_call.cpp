@@ -41,14 +41,14 @@ constexpr std::array<Caller, sizeof...(N)> CallerTable(std::index_sequence<N...>
 }
 
 template <typename Result>
-WordCallResult Dispatch(void* function, const std::vector<uint32_t>& words) {
+WordCallResult Dispatch(void* function, const CallWords& words) {
   static constexpr auto kCallers = CallerTable<Result>(std::make_index_sequence<kMostCallWords + 1>());
   return kCallers[words.size()](function, words.data());
 }
 
 }  // namespace
 
-WordCallResult CallWithWords(void* function, const std::vector<uint32_t>& words, ResultRegister result) {
+WordCallResult CallWithWords(void* function, const CallWords& words, ResultRegister result) {
   if (words.size() > kMostCallWords) throw std::invalid_argument("too many argument words");
   switch (result) {
     case ResultRegister::kNone: return Dispatch<void>(function, words);

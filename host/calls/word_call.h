@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <initializer_list>
 
 namespace kzr::host {
 
@@ -24,8 +24,28 @@ struct WordCallResult {
 
 constexpr size_t kMostCallWords = 16;
 
+// The argument words of one call, gathered in place: more than kMostCallWords are counted but
+// not kept, and CallWithWords refuses them.
+class CallWords {
+ public:
+  CallWords() = default;
+  CallWords(std::initializer_list<uint32_t> words) {
+    for (uint32_t word : words) push_back(word);
+  }
+  void push_back(uint32_t word) {
+    if (count_ < kMostCallWords) words_[count_] = word;
+    ++count_;
+  }
+  const uint32_t* data() const { return words_; }
+  size_t size() const { return count_; }
+
+ private:
+  uint32_t words_[kMostCallWords] = {};
+  size_t count_ = 0;
+};
+
 // Calls `function` with `words` (at most kMostCallWords) and reads the result register.
-WordCallResult CallWithWords(void* function, const std::vector<uint32_t>& words, ResultRegister result);
+WordCallResult CallWithWords(void* function, const CallWords& words, ResultRegister result);
 
 }  // namespace kzr::host
 

@@ -1,6 +1,9 @@
-// Call, lookup and fault books of the entry points. Entry names are mostly string literals, so
-// the counter of a name is found by its address first (its text checked) and by its text else.
+// Call, lookup and fault books of the entry points. The entries count their calls under names
+// of the host's own, whose text never changes, so the counter of a call is found by the address
+// of its name; lookups and the books' readers go by the text.
 #include "entries/entry_books.h"
+
+#include <standin/address_map.h>
 
 #include <unordered_map>
 #include <utility>
@@ -16,28 +19,28 @@ struct EntryCounter {
   int countdown = 0;  // 0: no fault armed
 };
 
-using NamedCounter = std::pair<const std::string, EntryCounter>;
-
 struct EntryBooks {
   std::unordered_map<std::string, EntryCounter> byName;  // node-based: counters never move
-  std::unordered_map<const char*, NamedCounter*> byAddress;
+  standin::AddressMap<EntryCounter*> byAddress;          // the same counters, by their name's address
   int injected = 0;
   bool logging = false;
   std::vector<EntryCall> log;
 };
 
-EntryBooks& Books() {
-  static auto* books = new EntryBooks();  // never freed: entries may be called from static destructors
-  return *books;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never freed: entries may be
+// called from static destructors.
+EntryBooks* gBooks = nullptr;
+
+[[gnu::noinline]] EntryBooks* NewEntryBooks() { return new EntryBooks(); }
+
+EntryBooks& Books() { return *(gBooks != nullptr ? gBooks : (gBooks = NewEntryBooks())); }
 
 EntryCounter& Counter(const char* name) {
   EntryBooks& books = Books();
-  auto known = books.byAddress.find(name);
-  if (known != books.byAddress.end() && known->second->first == name) return known->second->second;
-  NamedCounter& named = *books.byName.try_emplace(name).first;
-  books.byAddress[name] = &named;
-  return named.second;
+  if (EntryCounter** known = books.byAddress.Find(name)) return **known;
+  EntryCounter& counter = books.byName[name];
+  books.byAddress.Insert(name, &counter);
+  return counter;
 }
 
 int Count(const std::string& name, int EntryCounter::*field) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "abi/object_layout.h"
@@ -21,6 +23,17 @@ struct RegisteredClass;
 using InstanceHook = void (*)(HostObject* instance);
 
 enum class ClassKind { kPlugin, kArray, kException, kSibling, kVariant, kDictionary, kDate, kMemoryBlock, kFolderItem };
+
+// Hashes names and declarations for lookups by any text (std::string, string_view, a C string)
+// without a copy of it: FNV-1a, quick for the short texts it serves.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const {
+    uint32_t hash = 2166136261u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+  }
+};
 
 // A method of one of the host's own classes, as "REALLoadObjectMethod" hands it out.
 struct HostMethod {
@@ -42,6 +55,13 @@ struct HostClass {
   // each kept by the host in the instance word its parameter names.
   std::shared_ptr<const RegisteredClass> registration;
   std::vector<HostMethod> methods;  // what "REALLoadObjectMethod" finds on instances
+  // The answers "REALLoadObjectMethod" gave before (a method or null), by the declaration's text:
+  // the methods and the configuration of the host that made the class never change, so neither
+  // does an answer.
+  std::unordered_map<std::string, void*, TextHash, std::equal_to<>> methodsByDeclaration;
+  // Instances keep their class: the object books hold it here while any instance lives.
+  size_t liveInstances = 0;
+  std::shared_ptr<HostClass> keptForInstances;
 };
 
 }  // namespace kzr::host

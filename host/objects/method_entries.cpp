@@ -2,6 +2,8 @@
 // global method, whose declaration has the signature asked for (parameter names and default
 // values aside), or null. Every object-method lookup is counted on the object it names, found or
 // not, so that tests see how often a plug-in asks. Only global methods outside any module exist.
+// A declaration asked of a class before is answered from the class's record of answers, without
+// reading declarations again.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +39,12 @@ void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
   if (EnterCall("REALLoadObjectMethod") || state == nullptr) return nullptr;
   if (!CheckLiveObject(object, "REALLoadObjectMethod") || declaration == nullptr) return nullptr;
   ++state->methodLookups[ObjectSerial(object)];
-  const HostClass& hostClass = *ClassOf(object);
-  return FindMethod(hostClass.methods, hostClass.name + ".", *state, declaration);
+  HostClass& hostClass = *ClassOf(object);
+  const auto known = hostClass.methodsByDeclaration.find(std::string_view(declaration));
+  if (known != hostClass.methodsByDeclaration.end()) return known->second;
+  void* found = FindMethod(hostClass.methods, hostClass.name + ".", *state, declaration);
+  hostClass.methodsByDeclaration.emplace(declaration, found);
+  return found;
 }
 
 void* LoadGlobalMethodEntry(const char* module, const char* declaration) {

@@ -1,8 +1,10 @@
 // Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
-// data in one block, a map of the live ones (with the class each keeps alive), and a quarantine
-// of destroyed blocks so that a late lock or unlock is recognised as one instead of landing on a
-// new object (unless a test asks for addresses to be reused).
+// data in one block, the set of the live ones (each class kept alive while it has instances),
+// and a quarantine of destroyed blocks so that a late lock or unlock is recognised as one
+// instead of landing on a new object (unless a test asks for addresses to be reused).
 #include "objects/object_books.h"
+
+#include <standin/address_map.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,17 +26,23 @@ constexpr uint32_t kLargestDataOffset = 1u << 12;
 void FreeBlock(ObjectHeader* header) { std::free(header); }
 
 struct ObjectBook {
-  std::unordered_map<const HostObject*, std::shared_ptr<HostClass>> live;
+  standin::AddressSet live;
+  // The object found live last: host calls ask about the same object several times in a row.
+  // It is forgotten when that object is destroyed, the only way an object stops being live.
+  const HostObject* lastFoundLive = nullptr;
   Quarantine<ObjectHeader> quarantine{&FreeBlock};
   uint32_t nextSerial = 1;
   bool reuseAddresses = false;
   std::unordered_map<size_t, std::vector<void*>> reusable;  // block size -> blocks of destroyed objects
 };
 
-ObjectBook& Book() {
-  static auto* book = new ObjectBook();  // never freed: objects may die in static destructors
-  return *book;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never freed: objects may
+// die in static destructors.
+ObjectBook* gBook = nullptr;
+
+[[gnu::noinline]] ObjectBook* NewBook() { return new ObjectBook(); }
+
+ObjectBook& Book() { return *(gBook != nullptr ? gBook : (gBook = NewBook())); }
 
 ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
@@ -44,8 +52,9 @@ ObjectHeader* Header(const HostObject* object) {
 // addresses are reused, else a new one.
 void* NewBlock(size_t size) {
   ObjectBook& book = Book();
+  if (!book.reuseAddresses) return std::calloc(1, size);
   auto kept = book.reusable.find(size);
-  if (!book.reuseAddresses || kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
+  if (kept == book.reusable.end() || kept->second.empty()) return std::calloc(1, size);
   void* block = kept->second.back();
   kept->second.pop_back();
   std::memset(block, 0, size);
@@ -61,7 +70,7 @@ void Retire(ObjectHeader* header) {
     book.reusable[kObjectHeaderSize + header->tailSize].push_back(header);
     return;
   }
-  std::memset(header + 1, 0xDD, header->tailSize);
+  if (book.quarantine.Keeps()) std::memset(header + 1, 0xDD, header->tailSize);
   book.quarantine.Add(header);
 }
 
@@ -85,17 +94,25 @@ void CheckDecoyWords(HostObject* object, const char* caller) {
   }
 }
 
-// Runs the destructor of an object whose last lock is gone, then retires its block.
+// The active host's count of "REALLoadObjectMethod" lookups on the object of that serial goes
+// with the object, so that the counts do not pile up over a long run.
+void ForgetMethodLookups(uint32_t serial) {
+  if (HostState* state = ActiveHostState()) state->methodLookups.erase(serial);
+}
+
+// Runs the destructor of an object whose last lock is gone, then retires its block; the class
+// goes with its last instance unless the host still has it.
 void DestroyObject(HostObject* object, const char* caller) {
   ObjectHeader* header = Header(object);
   header->dying = 1;
-  if (header->hostClass->destructor != nullptr) header->hostClass->destructor(object);
+  HostClass* hostClass = header->hostClass;
+  if (hostClass->destructor != nullptr) hostClass->destructor(object);
   CheckDecoyWords(object, caller);
-  Book().live.erase(object);
-  // The method lookups made on it go with it, so that a host that runs for long keeps books as
-  // large as its live objects.
-  if (HostState* state = ActiveHostState()) state->methodLookups.erase(header->serial);
+  Book().live.Erase(object);
+  if (Book().lastFoundLive == object) Book().lastFoundLive = nullptr;
+  if (!hostClass->methods.empty()) ForgetMethodLookups(header->serial);
   Retire(header);
+  if (--hostClass->liveInstances == 0) hostClass->keptForInstances.reset();
 }
 
 }  // namespace
@@ -112,13 +129,18 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
   *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
   FillDecoyWords(header, *hostClass);
   auto* object = static_cast<HostObject*>(block);
-  Book().live.emplace(object, hostClass);
+  Book().live.Insert(object);
+  if (hostClass->liveInstances++ == 0) hostClass->keptForInstances = hostClass;
   if (hostClass->constructor != nullptr) hostClass->constructor(object);
   return object;
 }
 
 bool IsLiveObject(const HostObject* object) {
-  return object != nullptr && Book().live.count(object) != 0 && Header(object)->magic == kLiveObjectMagic;
+  ObjectBook& book = Book();
+  if (object == book.lastFoundLive && object != nullptr) return true;
+  if (!book.live.Contains(object) || Header(object)->magic != kLiveObjectMagic) return false;
+  book.lastFoundLive = object;
+  return true;
 }
 
 bool CheckLiveObject(const HostObject* object, const char* caller) {

@@ -2,10 +2,11 @@
 // Membership is checked before any record is read, so a garbage pointer is reported, never
 // dereferenced, and a freed record is kept out of reuse for a while, so that a late lock or
 // unlock is reported as one instead of landing on a new string.
+#include <standin/address_map.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host_string.h"
@@ -21,15 +22,21 @@ constexpr size_t kKeptReports = 1000;
 void FreeRecord(HostString* string) { delete string; }
 
 struct StringBook {
-  std::unordered_set<const HostString*> live;
+  standin::AddressSet live;
+  // The string found live last: host calls ask about the same string several times in a row.
+  // It is forgotten when that string is retired, the only way a string stops being live.
+  const HostString* lastFoundLive = nullptr;
   Quarantine<HostString> quarantine{&FreeRecord};
   uint32_t nextSerial = 1;
 };
 
-StringBook& Strings() {
-  static auto* book = new StringBook();  // never freed: strings may be unlocked in static destructors
-  return *book;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never freed: strings may be
+// unlocked in static destructors.
+StringBook* gStrings = nullptr;
+
+[[gnu::noinline]] StringBook* NewStringBook() { return new StringBook(); }
+
+StringBook& Strings() { return *(gStrings != nullptr ? gStrings : (gStrings = NewStringBook())); }
 
 struct MisuseBook {
   size_t count = 0;
@@ -45,20 +52,27 @@ MisuseBook& Misuses() {
 
 void AddLiveString(HostString* string) {
   string->serial = Strings().nextSerial++;
-  Strings().live.insert(string);
+  Strings().live.Insert(string);
 }
 
 // Gives back the storage block and keeps the record in quarantine, its storage word on a page
 // that faults when read; frees the oldest records past the limit.
 void RetireString(HostString* string) {
-  Strings().live.erase(string);
+  Strings().live.Erase(string);
+  if (Strings().lastFoundLive == string) Strings().lastFoundLive = nullptr;
   std::free(string->storage);
   string->storage = NoAccessPage();
   string->lockCount = 0;
   Strings().quarantine.Add(string);
 }
 
-bool IsLiveString(const HostString* string) { return string && Strings().live.count(string) != 0; }
+bool IsLiveString(const HostString* string) {
+  StringBook& book = Strings();
+  if (string == book.lastFoundLive && string != nullptr) return true;
+  if (!book.live.Contains(string)) return false;
+  book.lastFoundLive = string;
+  return true;
+}
 
 size_t LiveStringCount() { return Strings().live.size(); }
 

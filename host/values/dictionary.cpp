@@ -1,17 +1,16 @@
-// Dictionaries: the pairs in a vector, indexed by a text that identifies each key, so that an
-// assignment costs the same however many pairs the Dictionary holds.
+// Dictionaries: the pairs in a vector, with their keys' identities and an index over them, so
+// that an assignment costs the same however many pairs the Dictionary holds.
 #include "values/dictionary.h"
 
-#include <cstring>
+#include <standin/position_index.h>
+
 #include <new>
-#include <string>
-#include <unordered_map>
 
 #include "entry.h"
 #include "misuse.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
-#include "strings/host_string.h"
+#include "values/dictionary_keys.h"
 #include "values/variant.h"
 
 namespace kzr::host {
@@ -22,7 +21,8 @@ constexpr const char* kSetterBookName = "Dictionary.Value";
 
 struct Pairs {
   std::vector<std::pair<HostObject*, HostObject*>> inOrder;
-  std::unordered_map<std::string, size_t> byKey;  // key identity -> position in inOrder
+  std::vector<KeyIdentity> identities;  // of each key in inOrder
+  standin::PositionIndex byKey;         // positions in inOrder by their keys' hashes
 };
 
 // The instance data: the pairs, made by the constructor (null when memory was short).
@@ -47,28 +47,6 @@ void DestroyDictionary(HostObject* dictionary) {
   delete pairs;
 }
 
-template <typename T>
-std::string Bits(char tag, const T& value) {
-  std::string identity(1 + sizeof value, tag);
-  std::memcpy(identity.data() + 1, &value, sizeof value);
-  return identity;
-}
-
-// A text equal for keys the Dictionary takes as the same.
-std::string KeyIdentity(HostObject* key) {
-  if (key == nullptr) return "n";
-  if (!IsVariant(key)) return Bits('o', key);
-  Value value = VariantValueOf(key);
-  switch (value.kind()) {
-    case Value::Kind::kString: return Bits('s', StringEncoding(value.string().get())) + value.text();
-    case Value::Kind::kInteger: return Bits('i', value.integer());
-    case Value::Kind::kInt64: return Bits('l', value.int64());
-    case Value::Kind::kDouble: return Bits('d', value.real());
-    case Value::Kind::kBoolean: return Bits('b', value.boolean());
-    default: return "n";
-  }
-}
-
 // True when `object` may be stored: nil or a live object.
 bool Storable(HostObject* object) { return object == nullptr || CheckLiveObject(object, kSetterBookName); }
 
@@ -81,15 +59,19 @@ void DictionaryValueSetter(HostObject* dictionary, HostObject* key, HostObject* 
   }
   Pairs* pairs = PairsOf(dictionary);
   if (pairs == nullptr || !Storable(key) || !Storable(value)) return;
-  auto [slot, isNew] = pairs->byKey.try_emplace(KeyIdentity(key), pairs->inOrder.size());
+  const KeyIdentity identity = IdentityOfKey(key);
+  const size_t hash = HashOfKey(identity);
+  const size_t at = pairs->byKey.Find(hash, [&](size_t position) { return pairs->identities[position] == identity; });
   AddObjectLock(value, kSetterBookName);
-  if (isNew) {
+  if (at == standin::PositionIndex::kAbsent) {
     AddObjectLock(key, kSetterBookName);
+    pairs->byKey.Add(hash, pairs->inOrder.size());
     pairs->inOrder.emplace_back(key, value);
+    pairs->identities.push_back(identity);
     return;
   }
-  HostObject* old = pairs->inOrder[slot->second].second;
-  pairs->inOrder[slot->second].second = value;
+  HostObject* old = pairs->inOrder[at].second;
+  pairs->inOrder[at].second = value;
   DropObjectLock(old, kSetterBookName);
 }
 

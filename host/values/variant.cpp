@@ -33,8 +33,9 @@ template <typename Fill>
 HostObject* FilledVariant(Value::Kind kind, Fill fill) {
   HostObject* variant = CreateObject(FindHostClass(kVariantClassName));
   if (variant == nullptr) return nullptr;
-  DataOf(variant)->kind = static_cast<uint32_t>(kind);
-  fill(DataOf(variant));
+  VariantData* data = DataOf(variant);
+  data->kind = static_cast<uint32_t>(kind);
+  fill(data);
   return variant;
 }
 
@@ -101,6 +102,12 @@ Value VariantValueOf(HostObject* variant) {
     case Value::Kind::kBoolean: return Value::Boolean(data->integer != 0);
     default: return Value::Nil();
   }
+}
+
+const HostString* VariantString(HostObject* variant) {
+  if (!IsVariant(variant)) return nullptr;
+  const VariantData* data = DataOf(variant);
+  return static_cast<Value::Kind>(data->kind) == Value::Kind::kString ? data->string : nullptr;
 }
 
 const EntryPoint kVariantEntryPoints[] = {

@@ -10,6 +10,7 @@
 namespace kzr::host {
 
 struct HostObject;
+struct HostString;
 
 void AddVariantClass(HostState& state);
 
@@ -17,6 +18,9 @@ bool IsVariant(const HostObject* object);
 // The value a live Variant holds (a string with a lock of its own for the Value); nil for
 // anything else.
 Value VariantValueOf(HostObject* variant);
+// The string a live String Variant holds, without a lock of the caller's own (the Variant keeps
+// its lock); null for any other Variant or object.
+const HostString* VariantString(HostObject* variant);
 
 }  // namespace kzr::host
 

@@ -27,15 +27,27 @@ const TypeConversion kTypeConversions[] = {
     {CFDataGetTypeID, DataToHost},
     {CFDateGetTypeID, DateToHost},
 };
+constexpr size_t kConversionCount = sizeof kTypeConversions / sizeof kTypeConversions[0];
+
+// The type IDs of the table, asked of Core Foundation once: they do not change while the
+// process runs.
+struct ConvertedTypeIDs {
+  CFTypeID ids[kConversionCount];
+  ConvertedTypeIDs() {
+    for (size_t i = 0; i < kConversionCount; ++i) ids[i] = kTypeConversions[i].typeID();
+  }
+};
 
 }  // namespace
 
 // Borrows `value`; returns a host value the caller owns, or nil.
 REALobject GetCFTypeAsVariant(CFTypeRef value) {
   if (value == nullptr || value == kCFNull) return nullptr;
+  static const ConvertedTypeIDs converted;
   const CFTypeID type = CFGetTypeID(value);
-  for (const TypeConversion& conversion : kTypeConversions) {
-    if (type == conversion.typeID()) return conversion.convert != nullptr ? conversion.convert(value) : nullptr;
+  for (size_t i = 0; i < kConversionCount; ++i) {
+    if (type != converted.ids[i]) continue;
+    return kTypeConversions[i].convert != nullptr ? kTypeConversions[i].convert(value) : nullptr;
   }
   return WrapCFValue(value);
 }

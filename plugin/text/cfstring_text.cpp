@@ -1,5 +1,7 @@
 // Host strings from Core Foundation strings, by way of their UTF-8 text: a stack buffer for
-// short strings, a zero-filled heap buffer of six bytes per UTF-16 unit for longer ones.
+// short strings, a zero-filled heap buffer of six bytes per UTF-16 unit for longer ones. The
+// stack buffer is not cleared first: CFStringGetCString ends the text it writes with a zero byte,
+// and nothing is read from the buffer when it fails.
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +29,7 @@ REALstring CFString2RBString(CFStringRef string) {
   const CFIndex length = CFStringGetLength(string);
   if (length <= 0) return nullptr;
   if (length < kFirstHeapReadLength) {
-    char buffer[kStackBufferBytes] = {};
+    char buffer[kStackBufferBytes];
     return BuildFromBuffer(string, buffer, kStackBufferBytes - 1);
   }
   const long long size = kHeapBytesPerUnit * length;

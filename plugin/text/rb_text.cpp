@@ -1,6 +1,6 @@
 // The host string reader: the ASCII shortcut and the Mac Roman rebuild at construction, the
-// UTF-8 text by host version on the first GetUTF8 call, and a terminated copy when the text is
-// not followed by a zero byte.
+// UTF-8 text by host version on the first GetUTF8 call, and a terminated copy (in the reader for
+// short text, on the heap for longer) when the text is not followed by a zero byte.
 #include "text/rb_text.h"
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -121,18 +121,23 @@ void rbText::ReadConvertedString() {
   UseText(text.bytes, text.length);
 }
 
-// Copies text not followed by a zero byte into a block of its length + 4 zero-filled bytes,
-// which the reader frees; the text becomes empty when no such block can be had.
+// Copies text not followed by a zero byte, with four zero bytes after it: short text into the
+// reader's own buffer, longer text into a zero-filled heap block of its length + 4, which the
+// reader frees; the text becomes empty when no such block can be had.
 void rbText::TerminateText() {
   if (text_[length_] == '\0') return;
   const long long size = static_cast<long long>(length_) + 4;
-  auto* copy = size <= INT32_MAX ? static_cast<char*>(std::calloc(static_cast<size_t>(size), 1)) : nullptr;
-  if (copy == nullptr) {
-    UseText(nullptr, 0);
-    return;
+  char* copy = shortCopy_;
+  if (size > kShortCopyBytes) {
+    copy = size <= INT32_MAX ? static_cast<char*>(std::calloc(static_cast<size_t>(size), 1)) : nullptr;
+    if (copy == nullptr) {
+      UseText(nullptr, 0);
+      return;
+    }
+    copy_ = copy;
   }
   std::memcpy(copy, text_, static_cast<size_t>(length_));
-  copy_ = copy;
+  std::memset(copy + length_, 0, 4);
   text_ = copy;
 }
 

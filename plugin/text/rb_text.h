@@ -1,6 +1,8 @@
 // rbText: the text of a host string as NUL-terminated UTF-8 for plug-in code, made on the stack
 // from a host string that host code passed in. ASCII text is used where it lies in the host
-// string's own storage; any conversion is made on the first GetUTF8 call and kept.
+// string's own storage; any conversion is made on the first GetUTF8 call and kept. Text not
+// followed by a zero byte is copied: short text (plane and class names) into the reader itself,
+// longer text into a heap block.
 #ifndef KZR_PLUGIN_TEXT_RB_TEXT_H
 #define KZR_PLUGIN_TEXT_RB_TEXT_H
 
@@ -24,6 +26,9 @@ class rbText {
 
  private:
   static constexpr int32_t kNotComputed = -1;
+  // Room for the copy of a text of up to 124 bytes and its four zero bytes; more than any plane
+  // name or I/O Kit class name (io_name_t) needs.
+  static constexpr int32_t kShortCopyBytes = 128;
 
   bool ShareHeldTextIfASCII();
   void RebuildAsMacRoman();
@@ -38,7 +43,8 @@ class rbText {
   REALstring converted_ = nullptr;  // UTF-8 conversion of an older host, one lock, or NULL
   int32_t length_ = 0;              // bytes of text_, or kNotComputed
   const char* text_;
-  char* copy_ = nullptr;  // text_ followed by four zero bytes, from calloc
+  char* copy_ = nullptr;  // a longer text_ followed by four zero bytes, from calloc
+  char shortCopy_[kShortCopyBytes];  // a short text_ followed by four zero bytes
   REALstringData stringData_ = {};
   bool holdsStringData_ = false;  // stringData_ was filled by the host and goes back to it
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,17 @@ std::vector<std::string> RegistryDumpFiles() {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::vector<std::string> RegistryDumpParameters() {
+  std::vector<std::string> files = RegistryDumpFiles();
+  return files.empty() ? std::vector<std::string>{""} : files;
+}
+
+std::string RegistryDumpTestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param.empty() ? "Absent" : info.param.substr(info.param.find_last_of('/') + 1);
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 }  // namespace kzr::browser_test

@@ -53,6 +53,11 @@ std::string SampleSnapshotPath();
 // The files of the shared registry dumps folder and its subfolders (every file but a README);
 // empty when the folder is absent.
 std::vector<std::string> RegistryDumpFiles();
+// The same as the parameters of a test over the dumps: one empty name, which the test skips,
+// when the folder is absent.
+std::vector<std::string> RegistryDumpParameters();
+// The name of such a test: the dump's file name in letters, digits and "_" ("Absent" for none).
+std::string RegistryDumpTestName(const testing::TestParamInfo<std::string>& info);
 
 }  // namespace kzr::browser_test
 

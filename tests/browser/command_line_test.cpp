@@ -33,6 +33,8 @@ const AcceptedCase kAccepted[] = {
     {"HostReportingNoVersion", {"--host-version", "none"}, {.hostVersion = std::nullopt}},
     {"Registered", {"registered", "--host-version", "2012"}, {.command = Command::kRegistered, .hostVersion = 2012.0}},
     {"HelpWinsOverAnythingElse", {"show", "--help", "--bogus"}, {.command = Command::kHelp}},
+    {"HtmlToStandardOutput", {"html", "--snapshot", "a.ioreg"}, {.command = Command::kHtml, .snapshots = {"a.ioreg"}}},
+    {"HtmlToAFile", {"-o", "page.html", "html"}, {.command = Command::kHtml, .output = "page.html"}},
 };
 
 class AcceptedLineTest : public BrowserTest, public testing::WithParamInterface<AcceptedCase> {};
@@ -76,6 +78,10 @@ const RefusedCase kRefused[] = {
     {"HostVersionNegative", {"--host-version", "-1"}},
     {"HostVersionInfinite", {"--host-version", "inf"}},
     {"JsonWithRegistered", {"--json", "registered"}},
+    {"JsonWithHtml", {"--json", "html"}},
+    {"HtmlWithOperand", {"html", "page.html"}},
+    {"OutputWithTree", {"tree", "-o", "page.html"}},
+    {"OutputMissing", {"html", "-o"}},
 };
 
 class RefusedLineTest : public BrowserTest, public testing::WithParamInterface<RefusedCase> {};

@@ -95,19 +95,7 @@ TEST_P(RegistryDumpTreeTest, EveryPlaneAgrees) {
   ExpectEveryPlaneAgrees({GetParam()});
 }
 
-// The dump files, or one empty name that skips when the folder is absent.
-std::vector<std::string> DumpParameters() {
-  std::vector<std::string> files = RegistryDumpFiles();
-  return files.empty() ? std::vector<std::string>{""} : files;
-}
-
-std::string DumpTestName(const testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.empty() ? "Absent" : info.param.substr(info.param.find_last_of('/') + 1);
-  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
-
-KZR_INSTANTIATE_OVER_REAL_SAVES(Dumps, RegistryDumpTreeTest, DumpParameters(), std::identity(), DumpTestName);
+KZR_INSTANTIATE_OVER_REAL_SAVES(Dumps, RegistryDumpTreeTest, RegistryDumpParameters(), std::identity(), RegistryDumpTestName);
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -74,6 +74,17 @@ TEST_F(CFTest, NullGarbageAndWrongKindsAreReportedWithNeutralResults) {
   EXPECT_TRUE(Mentions(reports[2], "a CFNumber where a CFString belongs")) << reports[2];
 }
 
+// Addresses inside an object, past its start, are no objects: the object keeps its retains.
+TEST_F(CFTest, AnAddressInsideAnObjectIsNoObject) {
+  Owned<CFNumberRef> number = MakeNumber(kCFNumberSInt32Type, 5);
+  const char* start = reinterpret_cast<const char*>(number.get());
+  for (size_t offset : {size_t{4}, size_t{8}, size_t{16}}) CFRelease(start + offset);
+  EXPECT_EQ(CFGetRetainCount(number.get()), 1);
+  const std::vector<std::string> reports = TakeMisuseReports();
+  ASSERT_EQ(reports.size(), 3u);
+  for (const std::string& report : reports) EXPECT_TRUE(Mentions(report, "not an object")) << report;
+}
+
 TEST_F(CFTest, ChangingAnImmutableContainerIsReportedAndChangesNothing) {
   Owned<CFDictionaryRef> dictionary(CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
                                                        &kCFTypeDictionaryValueCallBacks));

@@ -1,5 +1,6 @@
 // The host string reader: where GetUTF8 finds the text for each encoding and host version (in
-// place, a copy of length + 4 bytes, the host's string data, the host's conversion), that later
+// place, a copy followed by four zero bytes, in the reader for short text and on the heap for
+// longer, the host's string data, the host's conversion), that later
 // calls cost nothing, the Mac Roman rebuild, what the destructor gives back and in which order,
 // and host strings it cannot read.
 #include <set>
@@ -33,7 +34,7 @@ const char* TextInStorage(const host::StringRef& string) { return string.get()->
 // Where GetUTF8 takes the text from.
 enum class Source {
   kInPlace,            // the host string's own storage
-  kCopy,               // a zero-filled copy of length + 4 bytes of the text in place
+  kCopy,               // a copy of the text in place followed by four zero bytes
   kStringData,         // "PluginGetStringData", handed back by the destructor
   kStringDataRefused,  // "PluginGetStringData" said no: the empty text
   kConverted,          // "REALConvertString", unlocked by the destructor
@@ -53,10 +54,26 @@ struct ReadCase {
 
 constexpr uint32_t kUnknownToTheHost = 0x7777;
 const std::string kUTF16("h\0i\0", 4);
+// The longest text whose copy the reader holds itself, and one byte more: that one is copied
+// into a heap block of its length + 4.
+const std::string kLongestShortText(124, 'S');
+const std::string kShortestLongText(125, 'L');
+// 63 times U+00E9: 126 bytes of UTF-8.
+std::string LongUTF8() {
+  std::string text;
+  for (int i = 0; i < 63; ++i) text += "\xC3\xA9";
+  return text;
+}
 
 const ReadCase kReadCases[] = {
     {"ASCIIInPlace", 2019.1, "IOService", kCFStringEncodingASCII, true, Source::kInPlace, "IOService"},
     {"ASCIINotFollowedByZero", 2019.1, "IOService", kCFStringEncodingASCII, false, Source::kCopy, "IOService"},
+    {"LongestShortASCIICopied", 2019.1, kLongestShortText, kCFStringEncodingASCII, false, Source::kCopy,
+     kLongestShortText},
+    {"LongASCIICopiedToTheHeap", 2019.1, kShortestLongText, kCFStringEncodingASCII, false, Source::kCopy,
+     kShortestLongText},
+    {"LongUTF8From2017CopiedToTheHeap", 2019.1, LongUTF8(), kCFStringEncodingUTF8, false, Source::kStringData,
+     LongUTF8()},
     {"PureASCIIMacRomanInPlace", 2011.0, "IOService", kCFStringEncodingMacRoman, true, Source::kInPlace, "IOService"},
     {"PureASCIILatin1OnNewHost", 2019.1, "IOUSB", kCFStringEncodingISOLatin1, true, Source::kInPlace, "IOUSB"},
     {"PureASCIIWindowsLatin1", 2013.0, "IOUSB", kCFStringEncodingWindowsLatin1, false, Source::kCopy, "IOUSB"},
@@ -102,11 +119,15 @@ TEST_P(ReaderSourceTest, GetUTF8FindsTheTextWhereItsEncodingAndHostVersionSay) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text), read.utf8);
     EXPECT_EQ(text == TextInStorage(string), read.source == Source::kInPlace);
-    // Text not followed by a zero byte is copied, wherever it was found.
+    // Text not followed by a zero byte is copied, wherever it was found, and four zero bytes
+    // follow the copy; only a copy of more than 128 bytes takes a heap block.
     const bool copied = !read.zeroAfter && (read.source == Source::kCopy || read.source == Source::kStringData ||
                                             read.source == Source::kConverted);
-    EXPECT_EQ(heap.zeroFilledBlocks,
-              copied ? std::vector<size_t>{read.utf8.size() + 4} : std::vector<size_t>{});
+    const bool onTheHeap = copied && read.utf8.size() + 4 > 128;
+    EXPECT_EQ(heap.zeroFilledBlocks, onTheHeap ? std::vector<size_t>{read.utf8.size() + 4} : std::vector<size_t>{});
+    if (copied) {
+      EXPECT_EQ(std::string(text + read.utf8.size(), 4), std::string(4, '\0'));
+    }
     const bool askedForStringData = read.source == Source::kStringData || read.source == Source::kStringDataRefused;
     const bool askedForConversion = read.source == Source::kConverted || read.source == Source::kConversionRefused;
     EXPECT_EQ(host.CallCount("PluginGetStringData"), askedForStringData ? 1 : 0);
@@ -205,12 +226,23 @@ TEST_F(PluginWithHostTest, TheDestructorReleasesTheStringBeforeHandingBackItsDat
   EXPECT_EQ(InterceptedCalls(), (std::vector<std::string>{"REALUnlockString", "PluginDisposeStringData"}));
 }
 
-TEST_F(PluginWithHostTest, ACopyThatCannotBeHadGivesTheEmptyText) {
-  host::StringRef string = HostText("IOService", kCFStringEncodingASCII, false);
+TEST_F(PluginWithHostTest, AHeapCopyThatCannotBeHadGivesTheEmptyText) {
+  host::StringRef string = HostText(kShortestLongText, kCFStringEncodingASCII, false);
   rbText reader(AsPluginString(string.get()));
   HeapCallCounter refusingTheCopy(1);
   EXPECT_STREQ(reader.GetUTF8(), "");
-  EXPECT_EQ(refusingTheCopy.Stop().zeroFilledBlocks, std::vector<size_t>{13});
+  EXPECT_EQ(refusingTheCopy.Stop().zeroFilledBlocks, std::vector<size_t>{kShortestLongText.size() + 4});
+}
+
+TEST_F(PluginWithHostTest, AShortCopyLivesInTheReaderAndCannotFail) {
+  host::StringRef string = HostText("IOService", kCFStringEncodingASCII, false);
+  rbText reader(AsPluginString(string.get()));
+  HeapCallCounter refusingAnyBlock(1);
+  const char* text = reader.GetUTF8();
+  EXPECT_STREQ(text, "IOService");
+  EXPECT_TRUE(refusingAnyBlock.Stop().empty());
+  EXPECT_TRUE(text >= reinterpret_cast<const char*>(&reader) && text < reinterpret_cast<const char*>(&reader + 1))
+      << "the copy is inside the reader";
 }
 
 struct ForgedLength {

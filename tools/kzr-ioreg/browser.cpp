@@ -22,6 +22,7 @@ struct CommandEntry {
 
 const CommandEntry kCommands[] = {
     {Command::kTree, RunTree}, {Command::kShow, RunShow}, {Command::kChild, RunChild}, {Command::kMatch, RunMatch},
+    {Command::kHtml, RunHtml},
 };
 
 // Loads the options' snapshots (the bundled sample when none is named); the loader's message on

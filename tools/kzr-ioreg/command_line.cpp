@@ -48,6 +48,11 @@ bool ReadPlane(const std::string& text, BrowserOptions& options) {
   return !text.empty();
 }
 
+bool ReadOutput(const std::string& text, BrowserOptions& options) {
+  options.output = text;
+  return !text.empty();
+}
+
 // "-x" and "--x" are options; "-1" is a number.
 bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
@@ -71,7 +76,9 @@ const OptionRule kOptionRules[] = {
     {"--plane", ReadPlane, nullptr, Only(Command::kTree)},
     {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
     {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
-    {"--json", nullptr, &BrowserOptions::json, kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp)},
+    {"-o", ReadOutput, nullptr, Only(Command::kHtml)},
+    {"--json", nullptr, &BrowserOptions::json,
+     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml)},
 };
 
 struct CommandRule {
@@ -83,7 +90,8 @@ struct CommandRule {
 const CommandRule kCommandRules[] = {
     {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
     {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
-    {"registered", Command::kRegistered, 0}, {"help", Command::kHelp, 0},
+    {"html", Command::kHtml, 0}, {"registered", Command::kRegistered, 0},
+    {"help", Command::kHelp, 0},
 };
 
 ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -155,6 +163,8 @@ const char* UsageText() {
          "                                   \"IOService:/name@location/...\"\n"
          "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
          "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
+         "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
+         "                                   plane), written to FILE or to standard output\n"
          "  registered                       what the plug-in registered with the host\n"
          "\n"
          "Options:\n"
@@ -170,7 +180,8 @@ const char* UsageText() {
          "Exit codes:\n"
          "  0  success (also where a snapshot loads with a warning)\n"
          "  1  host code saw a host exception (printed as \"Class: message\")\n"
-         "  2  bad usage, or a snapshot that does not load (the loader's message names the file)\n"
+         "  2  bad usage, a snapshot that does not load (the loader's message names the file),\n"
+         "     or an output file that cannot be written\n"
          "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
          "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
 }

@@ -19,7 +19,7 @@ enum ExitCode : int {
   kExitNoPlugin = 4,       // the plug-in could not be loaded or lacks a member
 };
 
-enum class Command { kTree, kShow, kChild, kMatch, kRegistered, kHelp };
+enum class Command { kTree, kShow, kChild, kMatch, kHtml, kRegistered, kHelp };
 
 struct BrowserOptions {
   Command command = Command::kTree;
@@ -32,6 +32,7 @@ struct BrowserOptions {
   std::string path;       // show, child
   int32_t childIndex = 0;  // child
   std::string className;  // match
+  std::string output;     // html: the file to write; empty: standard output
 
   bool operator==(const BrowserOptions&) const = default;
 };

@@ -19,6 +19,8 @@ int RunShow(RegistryReader& reader, const BrowserOptions& options, std::ostream&
 int RunChild(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 // match: MatchingServices of the class, one path a line or a JSON array of nodes.
 int RunMatch(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
+// html: the registry page, to standard output or to the options' file ("-": standard output).
+int RunHtml(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kzr::ioreg
 

@@ -56,6 +56,10 @@ void JsonTreeSink::Enter(const host::ObjectRef& node, const TreePlace&) {
     return;
   }
   json_.BeginObject();
+  WriteMembers(node);
+}
+
+void JsonTreeSink::WriteMembers(const host::ObjectRef& node) {
   WriteNodeMembers(reader_, node, json_);
   if (withProperties_) WriteProperties(reader_, node, json_);
 }

@@ -30,6 +30,13 @@ class JsonTreeSink : public TreeSink {
   void EndChildren() override;
   void Leave() override;
 
+ protected:
+  // Writes the members of a node (not nil) into its open object: the node's members, and its
+  // properties where they are asked for.
+  virtual void WriteMembers(const host::ObjectRef& node);
+  RegistryReader& reader() const { return reader_; }
+  JsonWriter& json() const { return json_; }
+
  private:
   RegistryReader& reader_;
   JsonWriter& json_;

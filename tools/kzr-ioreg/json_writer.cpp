@@ -147,4 +147,9 @@ void JsonWriter::Null() {
   out_ << "null";
 }
 
+void JsonWriter::Raw(std::string_view json) {
+  BeforeValue();
+  out_ << json;
+}
+
 }  // namespace kzr::ioreg

@@ -32,6 +32,8 @@ class JsonWriter {
   void Real(double value);
   void Boolean(bool value);
   void Null();
+  // A value written as JSON already (by another writer), placed as it is.
+  void Raw(std::string_view json);
 
  private:
   void BeforeValue();

@@ -1,13 +1,17 @@
-// The stand-in's books: the set of known objects, the live count, the quarantine of freed
-// objects, and the misuse reports; with the control calls that read them.
+// The stand-in's books: which pointers are known objects (those in the object blocks and the
+// static ones), the live count, the quarantine of freed objects, and the misuse reports; with
+// the control calls that read them.
 #include "books.h"
 
 #include <CFStandIn.h>
 
+#include <standin/address_map.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
-#include <unordered_set>
+
+#include "object_blocks.h"
 
 namespace kzr::cf {
 namespace {
@@ -15,7 +19,7 @@ namespace {
 constexpr size_t kKeptReports = 1000;
 
 struct Books {
-  std::unordered_set<const void*> known;
+  standin::AddressSet statics;  // objects that are not in the object blocks
   std::deque<Object*> quarantine;
   size_t quarantineLimit = 1000000;
   size_t live = 0;
@@ -23,17 +27,18 @@ struct Books {
   std::vector<std::string> reports;
 };
 
-// Made on first use and never destroyed, so that objects released during exit still find it.
-Books& TheBooks() {
-  static Books* books = new Books;
-  return *books;
-}
+// Made on first use (a plain pointer test, cheap on every call) and never destroyed, so that
+// objects released during exit still find it.
+Books* gBooks = nullptr;
+
+[[gnu::noinline]] Books* NewBooks() { return new Books; }
+
+Books& TheBooks() { return *(gBooks != nullptr ? gBooks : (gBooks = NewBooks())); }
 
 void EvictBeyondLimit(Books& books) {
   while (books.quarantine.size() > books.quarantineLimit) {
     Object* oldest = books.quarantine.front();
     books.quarantine.pop_front();
-    books.known.erase(oldest);
     oldest->type->destroy(oldest);
   }
 }
@@ -43,14 +48,13 @@ void EvictBeyondLimit(Books& books) {
 void NoteCreated(Object* object, uint8_t flags) {
   object->flags = flags;
   Books& books = TheBooks();
-  books.known.insert(object);
+  if (!IsObjectBlock(object)) books.statics.Insert(object);
   if (!object->Is(kStaticObject)) ++books.live;
 }
 
 Object* FindKnown(const void* ref) {
-  const Books& books = TheBooks();
-  auto found = books.known.find(ref);
-  return found == books.known.end() ? nullptr : static_cast<Object*>(const_cast<void*>(*found));
+  const bool known = IsObjectBlock(ref) || TheBooks().statics.Contains(ref);
+  return known ? static_cast<Object*>(const_cast<void*>(ref)) : nullptr;
 }
 
 void Bury(Object* object) {

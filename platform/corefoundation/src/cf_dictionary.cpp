@@ -1,10 +1,11 @@
 // CFDictionary and CFMutableDictionary: key-value pairs kept in insertion order (so enumeration
-// is deterministic) with a hash index over the keys for lookups in constant average time. Keys
-// and values go through the dictionary's callbacks; without callbacks they are compared by
+// is deterministic) with a flat hash index over the keys for lookups in constant average time.
+// Keys and values go through the dictionary's callbacks; without callbacks they are compared by
 // identity and not retained.
+#include <standin/position_index.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,7 @@ struct __CFDictionary : kzr::cf::Object {
 
   __CFDictionary(const CFDictionaryKeyCallBacks* keys, const CFDictionaryValueCallBacks* values)
       : keyCallBacks(keys ? *keys : CFDictionaryKeyCallBacks{}),
-        valueCallBacks(values ? *values : CFDictionaryValueCallBacks{}),
-        positions_(0, KeyHash{&keyCallBacks}, KeyEqual{&keyCallBacks}) {}
+        valueCallBacks(values ? *values : CFDictionaryValueCallBacks{}) {}
   __CFDictionary(const __CFDictionary&) = delete;
   __CFDictionary& operator=(const __CFDictionary&) = delete;
 
@@ -32,22 +32,17 @@ struct __CFDictionary : kzr::cf::Object {
   void Put(const void* key, const void* value, bool replace);
   // Removes the pair of `key`, releasing its key and value.
   void Remove(const void* key);
+  // Takes the pairs of `source` (same callbacks), retaining each, with its index as it stands.
+  void CopyPairsOf(const __CFDictionary& source);
 
   const CFDictionaryKeyCallBacks keyCallBacks;
   const CFDictionaryValueCallBacks valueCallBacks;
   std::vector<std::pair<const void*, const void*>> entries;
 
  private:
-  struct KeyHash {
-    const CFDictionaryKeyCallBacks* callBacks;
-    size_t operator()(const void* key) const {
-      return callBacks->hash && key ? callBacks->hash(key) : reinterpret_cast<uintptr_t>(key);
-    }
-  };
-  struct KeyEqual {
-    const CFDictionaryKeyCallBacks* callBacks;
-    bool operator()(const void* a, const void* b) const { return kzr::cf::ValuesEqual(callBacks->equal, a, b); }
-  };
+  size_t HashOf(const void* key) const {
+    return keyCallBacks.hash && key ? keyCallBacks.hash(key) : reinterpret_cast<uintptr_t>(key);
+  }
 
   const void* RetainKey(const void* key) const { return keyCallBacks.retain ? keyCallBacks.retain(nullptr, key) : key; }
   const void* RetainValue(const void* value) const {
@@ -55,27 +50,28 @@ struct __CFDictionary : kzr::cf::Object {
   }
   void ReleasePair(const void* key, const void* value) const;
 
-  std::unordered_map<const void*, size_t, KeyHash, KeyEqual> positions_;
+  kzr::standin::PositionIndex positions_;  // of the pairs in `entries`, by their keys' hashes
 };
 
 void __CFDictionary::Finalize() {
   std::vector<std::pair<const void*, const void*>> held;
   held.swap(entries);
-  positions_.clear();
+  positions_.Clear();
   for (const auto& [key, value] : held) ReleasePair(key, value);
 }
 
 size_t __CFDictionary::Find(const void* key) const {
-  auto found = positions_.find(key);
-  return found == positions_.end() ? kAbsent : found->second;
+  return positions_.Find(HashOf(key), [&](size_t position) {
+    return kzr::cf::ValuesEqual(keyCallBacks.equal, key, entries[position].first);
+  });
 }
 
 void __CFDictionary::Put(const void* key, const void* value, bool replace) {
   size_t at = Find(key);
   if (at == kAbsent) {
     const void* storedKey = RetainKey(key);
+    positions_.Add(HashOf(storedKey), entries.size());
     entries.emplace_back(storedKey, RetainValue(value));
-    positions_.emplace(storedKey, entries.size() - 1);
     return;
   }
   if (!replace) return;
@@ -83,17 +79,21 @@ void __CFDictionary::Put(const void* key, const void* value, bool replace) {
   ReleasePair(nullptr, old);
 }
 
+// The pairs after the removed one move down a place, so the index is made again.
 void __CFDictionary::Remove(const void* key) {
-  auto found = positions_.find(key);
-  if (found == positions_.end()) return;
-  size_t at = found->second;
-  positions_.erase(found);
+  size_t at = Find(key);
+  if (at == kAbsent) return;
   auto [storedKey, value] = entries[at];
   entries.erase(entries.begin() + at);
-  for (auto& position : positions_) {
-    if (position.second > at) --position.second;
-  }
+  positions_.Clear();
+  for (size_t i = 0; i < entries.size(); ++i) positions_.Add(HashOf(entries[i].first), i);
   ReleasePair(storedKey, value);
+}
+
+void __CFDictionary::CopyPairsOf(const __CFDictionary& source) {
+  entries.reserve(source.entries.size());
+  for (const auto& [key, value] : source.entries) entries.emplace_back(RetainKey(key), RetainValue(value));
+  positions_ = source.positions_;
 }
 
 // Releases a key (unless null) and a value through the callbacks.
@@ -126,9 +126,7 @@ CFHashCode HashDictionary(const kzr::cf::Object* object) {
 // memory runs out.
 __CFDictionary* NewCopy(const __CFDictionary& source, uint8_t flags) {
   __CFDictionary* copy = kzr::cf::NewObject<__CFDictionary>(flags, &source.keyCallBacks, &source.valueCallBacks);
-  if (!copy) return nullptr;
-  copy->entries.reserve(source.entries.size());
-  for (const auto& [key, value] : source.entries) copy->Put(key, value, false);
+  if (copy) copy->CopyPairsOf(source);
   return copy;
 }
 

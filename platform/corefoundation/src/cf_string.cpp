@@ -16,11 +16,7 @@ bool StringsEqual(const kzr::cf::Object* a, const kzr::cf::Object* b) {
   return static_cast<const __CFString*>(a)->text == static_cast<const __CFString*>(b)->text;
 }
 
-CFHashCode HashString(const kzr::cf::Object* object) {
-  uint32_t hash = 2166136261u;
-  for (char16_t unit : static_cast<const __CFString*>(object)->text) hash = (hash ^ unit) * 16777619u;
-  return hash;
-}
+CFHashCode HashString(const kzr::cf::Object* object) { return static_cast<const __CFString*>(object)->TextHash(); }
 
 // Bytes of a C string in an encoding whose code units are `unitSize` bytes: up to the first unit
 // that is all zero.
@@ -55,6 +51,17 @@ void __CFString::ReplaceText(std::u16string replacement) {
   text = std::move(replacement);
   ascii_ = Ascii::kUnknown;
   asciiText_.clear();
+  hashed_ = false;
+}
+
+CFHashCode __CFString::TextHash() const {
+  if (!hashed_) {
+    uint32_t hash = 2166136261u;
+    for (char16_t unit : text) hash = (hash ^ unit) * 16777619u;
+    hash_ = hash;
+    hashed_ = true;
+  }
+  return hash_;
 }
 
 const char* __CFString::AsciiText() {

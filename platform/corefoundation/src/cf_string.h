@@ -16,6 +16,8 @@ struct __CFString : kzr::cf::Object {
   void ReplaceText(std::u16string replacement);
   // The text as a NUL-terminated ASCII copy kept with the string; null unless all of it is ASCII.
   const char* AsciiText();
+  // The hash of the text, worked out once and kept until the text changes.
+  CFHashCode TextHash() const;
 
   std::u16string text;
 
@@ -23,6 +25,8 @@ struct __CFString : kzr::cf::Object {
   enum class Ascii : uint8_t { kUnknown, kYes, kNo };
   Ascii ascii_ = Ascii::kUnknown;
   std::string asciiText_;
+  mutable bool hashed_ = false;
+  mutable CFHashCode hash_ = 0;
 };
 
 namespace kzr::cf {

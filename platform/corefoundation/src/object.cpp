@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "books.h"
+#include "object_blocks.h"
 
 namespace kzr::cf {
 namespace {
@@ -38,6 +39,10 @@ void FinalizeAll(Object* object) {
 }
 
 }  // namespace
+
+void* Object::operator new(size_t size, const std::nothrow_t&) noexcept { return NewObjectBlock(size); }
+
+void Object::operator delete(void* block, size_t size) noexcept { FreeObjectBlock(block, size); }
 
 Object* Resolve(CFTypeRef ref, const char* function) {
   if (!ref) {

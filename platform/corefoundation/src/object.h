@@ -6,6 +6,7 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -33,13 +34,17 @@ enum ObjectFlag : uint8_t {
 };
 
 // The header at the start of every object; each type's struct derives from it, so a CF
-// reference is the address of its Object.
+// reference is the address of its Object. Objects made with `new` live in the stand-in's object
+// blocks (object_blocks.h), where the books find them.
 struct Object {
-  const TypeClass* type = nullptr;
+  const TypeClass* type = nullptr;  // null only while the object is being made
   int32_t retainCount = 1;
   uint8_t flags = 0;
 
   bool Is(ObjectFlag flag) const { return (flags & flag) != 0; }
+
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block, size_t size) noexcept;
 };
 
 // The class table of `T`, whose finalize drops the object's content and whose destroy deletes

@@ -1,0 +1,192 @@
+// The page tests' fixture and the scripts that read what a page shows.
+#include "page_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+namespace kzr::page_test {
+
+void PageTest::TearDown() {
+  if (page_) {
+    EXPECT_THAT(page_->Reports(), testing::IsEmpty());
+    EXPECT_EQ(page_->RequestedUrls(), pageUrls_) << "the page requested more than its own document";
+    page_.reset();
+  }
+  BrowserTest::TearDown();
+}
+
+std::string PageTest::MakePage(const std::vector<std::string>& arguments) {
+  const std::string path = WriteTempFile("page.html", "");
+  std::vector<std::string> line{"html", "-o", path};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  const browser_test::BrowserRun run = Run(line);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  return "file://" + std::filesystem::absolute(path).string();
+}
+
+DevToolsPage& PageTest::Page() {
+  if (!page_) page_ = std::make_unique<DevToolsPage>(KZR_CHROMIUM, kPageWidth, kPageHeight);
+  return *page_;
+}
+
+void PageTest::OpenPage(const std::string& url, const std::string& fragment) {
+  Page().Open(url + fragment);
+  pageUrls_.push_back(url);
+  // The page's script has run by its load event.
+  ASSERT_EQ(Read("document.documentElement.dataset.state"), "ready") << Read("document.body.innerText");
+}
+
+std::string PageTest::MarkItem(const std::vector<std::string>& names) {
+  Read("((names) => {"
+       "  for (const marked of document.querySelectorAll('[data-test-mark]')) marked.removeAttribute('data-test-mark');"
+       "  const nameOf = (item) => item.querySelector(':scope > .row > .name').textContent;"
+       "  let item = document.querySelector('#tree > .item');"
+       "  for (const name of names.slice(1)) item = [...item.querySelectorAll(':scope > .group > .item')].find((child) => nameOf(child) === name);"
+       "  item.setAttribute('data-test-mark', '');"
+       "})(" + nlohmann::json(names).dump() + ")");
+  return "[data-test-mark]";
+}
+
+void PageTest::Search(const std::string& text) {
+  Page().Click("#search");
+  Read("document.getElementById('search').select(); document.getElementById('match-count').dataset.state = 'typing'");
+  Page().Type(text);
+  Page().WaitUntil("document.getElementById('match-count').dataset.state === 'done'");
+}
+
+const char* const kMatchedNames =
+    "[...document.querySelectorAll('#tree .item.match')].map((item) => item.querySelector(':scope > .row > .name').textContent)";
+
+const char* const kShownEntries = R"js(
+  [...document.querySelectorAll("#tree .item[data-index]")].filter((item) => item.checkVisibility()).map((item) => ({
+    level: Number(item.getAttribute("aria-level")),
+    name: item.querySelector(":scope > .row > .name").textContent,
+    class: item.querySelector(":scope > .row > .class").textContent,
+  }))
+)js";
+
+const char* const kPanel = R"js(
+  (() => {
+    const panel = document.getElementById("details");
+    const text = (selector) => panel.querySelector(selector)?.textContent ?? null;
+    const members = {};
+    for (const term of panel.querySelectorAll(".node-members dt")) members[term.textContent] = term.nextElementSibling.textContent;
+    const rows = (list) => [...list.children].map((item) => {
+      const details = item.querySelector(":scope > details");
+      const head = details ? details.querySelector(":scope > summary") : item;
+      const row = {key: head.querySelector(":scope > .key").textContent, type: head.querySelector(":scope > .type").textContent};
+      if (details) return {...row, members: rows(details.querySelector(":scope > .members"))};
+      const value = item.querySelector(":scope > .value");
+      if (row.type !== "MemoryBlock") return {...row, value: value.textContent};
+      return {...row, hex: value.querySelector(".hex").textContent, text: value.querySelector(".text")?.textContent ?? null};
+    });
+    const list = panel.querySelector(".properties > .members");
+    return {name: text(".entry-name"), path: text(".entry-path .path"), members, properties: list ? rows(list) : null};
+  })()
+)js";
+
+namespace {
+
+// Data that is a run of printable strings, each ended by a NUL, as "a","b"; else null.
+nlohmann::json StringRunText(const std::string& hex) {
+  std::string bytes;
+  for (size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+  if (bytes.empty() || bytes.back() != '\0') return nullptr;
+  std::string text = "\"";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0 && (i == 0 || bytes[i - 1] == '\0')) return nullptr;
+    if (byte != 0 && (byte < 0x20 || byte >= 0x7F)) return nullptr;
+    if (i + 1 < bytes.size()) text += byte == 0 ? std::string("\",\"") : std::string(1, bytes[i]);
+  }
+  return text + "\"";
+}
+
+std::string ShortestDouble(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A scalar's text in `tree -l`, without quotes or brackets.
+std::string ScalarShown(const std::string& type, const nlohmann::json& content) {
+  if (type == "Boolean") return content.get<bool>() ? "Yes" : "No";
+  if (type == "Integer" || type == "Int64") return content.dump();
+  if (type == "Double" && content.is_number()) return ShortestDouble(content.get<double>());
+  return content.get<std::string>();
+}
+
+// The rows of a Dictionary's members (sorted by key, in code point order as UTF-8 bytes sort)
+// or of an array's elements (keyed by their position).
+nlohmann::json MemberRowsOf(const nlohmann::json& container);
+
+nlohmann::json RowOf(const std::string& key, const nlohmann::json& value) {
+  if (value.is_null()) return {{"key", key}, {"type", "nil"}, {"value", "nil"}};
+  const std::string type = value.begin().key();
+  const nlohmann::json& content = value.begin().value();
+  if (type == "Dictionary" || type == "Array") return {{"key", key}, {"type", type}, {"members", MemberRowsOf(value)}};
+  if (type == "MemoryBlock") return {{"key", key}, {"type", type}, {"hex", content}, {"text", StringRunText(content)}};
+  return {{"key", key}, {"type", type}, {"value", ScalarShown(type, content)}};
+}
+
+// The text of a Dictionary key.
+std::string KeyShown(const nlohmann::json& key) {
+  if (key.is_null()) return "nil";
+  return ScalarShown(key.begin().key(), key.begin().value());
+}
+
+nlohmann::json MemberRowsOf(const nlohmann::json& container) {
+  nlohmann::json rows = nlohmann::json::array();
+  const std::string type = container.begin().key();
+  const nlohmann::json& content = container.begin().value();
+  if (type == "Array") {
+    for (size_t i = 0; i < content.size(); ++i) rows.push_back(RowOf(std::to_string(i), content[i]));
+    return rows;
+  }
+  for (const nlohmann::json& pair : content) rows.push_back(RowOf(KeyShown(pair[0]), pair[1]));
+  std::stable_sort(rows.begin(), rows.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+    return a["key"].get<std::string>() < b["key"].get<std::string>();
+  });
+  return rows;
+}
+
+}  // namespace
+
+nlohmann::json PanelRowsOf(const nlohmann::json& properties) {
+  if (properties.is_object() && properties.contains("Dictionary")) return MemberRowsOf(properties);
+  return nlohmann::json::array({RowOf("Properties", properties)});
+}
+
+nlohmann::json EntriesOfTree(const nlohmann::json& node, int levels, int level) {
+  nlohmann::json entries = nlohmann::json::array();
+  if (node.is_null()) {
+    entries.push_back({{"level", level}, {"name", "(nil)"}, {"class", ""}});
+    return entries;
+  }
+  entries.push_back({{"level", level}, {"name", node["name"].is_null() ? "(nil)" : node["name"]},
+                     {"class", node["class"].is_null() ? "" : node["class"]}});
+  if (levels == 0 || !node.contains("children")) return entries;
+  for (const nlohmann::json& child : node["children"]) {
+    for (nlohmann::json& entry : EntriesOfTree(child, levels - 1, level + 1)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+const nlohmann::json& NodeAt(const nlohmann::json& root, const std::vector<std::string>& names) {
+  const nlohmann::json* node = &root;
+  for (const std::string& name : names) {
+    const nlohmann::json& children = node->at("children");
+    const auto found = std::find_if(children.begin(), children.end(), [&](const nlohmann::json& child) {
+      return child.is_object() && child["name"] == name;
+    });
+    if (found == children.end()) throw std::out_of_range("no child " + name);
+    node = &*found;
+  }
+  return *node;
+}
+
+}  // namespace kzr::page_test

@@ -1,0 +1,194 @@
+// The sample's page in Chromium: it opens with the first two levels of IOService expanded and the
+// planes the sample has in the switcher (and a screenshot of it with an entry selected is written
+// to the build folder, build/page-sample.png); expanding an
+// entry by click or by keyboard shows its children as `tree --json` gives them, the keys move
+// the selection as in tree views; the URL fragment opens the entry its path names and follows
+// the selection.
+#include <gmock/gmock.h>
+
+#include "page_fixture.h"
+
+namespace kzr::page_test {
+namespace {
+
+using nlohmann::json;
+
+const std::vector<std::string> kPci0 = {"SampleBook1,1", "SampleACPIPlatformExpert", "PCI0"};
+
+class SamplePageTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    url_ = MakePage({});
+  }
+
+  std::string SelectedName() { return Read(kPanel)["name"]; }
+
+  std::string url_;
+};
+
+// `shown` with the children of the entry at `position` inserted after it, as an expanded entry
+// shows them (collapsed).
+json WithChildrenShown(json shown, size_t position, const json& node) {
+  const int level = shown[position]["level"];
+  json children = EntriesOfTree(node, 1, level);
+  shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(position) + 1, children.begin() + 1, children.end());
+  return shown;
+}
+
+size_t PositionOf(const json& shown, int level, const std::string& name) {
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i]["level"] == level && shown[i]["name"] == name) return i;
+  }
+  ADD_FAILURE() << name << " is not shown";
+  return 0;
+}
+
+TEST_F(SamplePageTest, OpensWithTwoLevelsExpandedAndEveryPlaneOfTheSample) {
+  OpenPage(url_);
+  EXPECT_EQ(Read(kShownEntries), EntriesOfTree(RunJson({"tree", "--depth", "2"}), 2));
+  EXPECT_EQ(Read("[...document.querySelectorAll('#plane-switcher option')].map((option) => option.value)"),
+            json({"IOService", "IODeviceTree", "IOPower", "IOUSB"}));
+  EXPECT_EQ(Read("document.getElementById('page-title').textContent"), "the bundled sample");
+  const std::string accelerator = "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2/SampleGraphicsAccelerator";
+  Read("location.hash = " + json("#" + accelerator).dump());
+  Page().WaitUntil("document.querySelector('#details .entry-name')?.textContent === 'SampleGraphicsAccelerator'");
+  Page().SaveScreenshot(KZR_BUILD_DIR "/page-sample.png");
+}
+
+TEST_F(SamplePageTest, ClickAndKeysExpandCollapseAndMove) {
+  OpenPage(url_);
+  const json tree = RunJson({"tree"});
+  const json& expert = NodeAt(tree, {kPci0[0], kPci0[1]});
+  const json& pci = NodeAt(tree, kPci0);
+  const json& bridge = pci["children"][0];
+  const json atFirst = Read(kShownEntries);
+  const json expertOpen = WithChildrenShown(atFirst, PositionOf(atFirst, 3, kPci0[1]), expert);
+  const json pciOpen = WithChildrenShown(expertOpen, PositionOf(expertOpen, 4, "PCI0"), pci);
+  const json bridgeOpen = WithChildrenShown(pciOpen, PositionOf(pciOpen, 5, bridge["name"]), bridge);
+
+  Page().Click(MarkItem({"Root", kPci0[0], kPci0[1]}) + " > .row > .twisty");
+  EXPECT_EQ(Read(kShownEntries), expertOpen);
+  EXPECT_EQ(SelectedName(), kPci0[1]);
+  Page().Click(MarkItem({"Root", kPci0[0], kPci0[1], kPci0[2]}) + " > .row > .name");
+  EXPECT_EQ(Read(kShownEntries), expertOpen) << "a click on the name selects without expanding";
+  Page().PressKey("ArrowRight");
+  EXPECT_EQ(Read(kShownEntries), pciOpen);
+  Page().PressKey("ArrowDown");
+  EXPECT_EQ(SelectedName(), bridge["name"]);
+  Page().PressKey("ArrowRight");
+  EXPECT_EQ(Read(kShownEntries), bridgeOpen);
+  Page().Click(MarkItem({"Root", kPci0[0], "IOPMrootDomain"}) + " > .row > .name");
+  Page().PressKey("ArrowUp");
+  EXPECT_EQ(SelectedName(), bridge["children"].back()["name"]) << "Up goes to the last entry shown above";
+  Page().Click(MarkItem({"Root", kPci0[0], kPci0[1], kPci0[2], bridge["name"]}) + " > .row > .name");
+  Page().PressKey("ArrowRight");
+  EXPECT_EQ(SelectedName(), bridge["children"][0]["name"]);
+  Page().PressKey("ArrowLeft");
+  EXPECT_EQ(SelectedName(), bridge["name"]);
+  Page().PressKey("ArrowLeft");
+  EXPECT_EQ(Read(kShownEntries), pciOpen);
+  Page().PressKey("Enter");
+  EXPECT_EQ(Read(kShownEntries), bridgeOpen);
+  Page().PressKey("Enter");
+  Page().PressKey("ArrowUp");
+  EXPECT_EQ(SelectedName(), "PCI0");
+  Page().PressKey("ArrowLeft");
+  EXPECT_EQ(Read(kShownEntries), expertOpen);
+  Page().PressKey("ArrowUp");
+  EXPECT_EQ(SelectedName(), EntriesOfTree(expert, 1)[PositionOf(EntriesOfTree(expert, 1), 2, "PCI0") - 1]["name"])
+      << "Up from a collapsed entry goes to its collapsed sibling above";
+  Page().PressKey("End");
+  EXPECT_EQ(SelectedName(), expertOpen.back()["name"]);
+  Page().PressKey("Home");
+  EXPECT_EQ(SelectedName(), "Root");
+}
+
+struct FragmentCase {
+  std::string name;
+  std::string fragment;    // after "#", as a link gives it
+  std::string plane;       // the plane shown
+  std::string path;        // the Path of the entry selected
+  std::string entryName;   // its Name
+  std::string firstChild;  // the Name of its first child, telling apart entries of one path; "" for none
+  std::string hash;        // location.hash after the page opened; "" when it is the link's
+};
+
+void PrintTo(const FragmentCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kIgpu = "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2";
+const std::string kCamera = "\xE3\x82\xAB\xE3\x83\xA1\xE3\x83\xA9 HD";
+
+const FragmentCase kFragments[] = {
+    {"DeepEntry", kIgpu, "IOService", kIgpu, "IGPU", "SampleFramebuffer"},
+    {"OtherPlane", "IODeviceTree:/cpus/CPU3@3", "IODeviceTree", "IODeviceTree:/cpus/CPU3@3", "CPU3", ""},
+    {"EscapedText", "IOUSB:/USB2.0%20Hub@14300000/%E3%82%AB%E3%83%A1%E3%83%A9%20HD@14310000", "IOUSB",
+     "IOUSB:/USB2.0 Hub@14300000/" + kCamera + "@14310000", kCamera, ""},
+    {"FirstOfOnePath", kIgpu + "/SampleFramebuffer", "IOService", kIgpu + "/SampleFramebuffer", "SampleFramebuffer", "IOFramebufferI2CInterface"},
+    {"ThirdOfOnePath", kIgpu + "/SampleFramebuffer#3", "IOService", kIgpu + "/SampleFramebuffer", "SampleFramebuffer", "IOFramebufferI2CInterface"},
+    {"PlatformSharesTheRootsPath", "IOService:/#2", "IOService", "IOService:/", "SampleBook1,1", "SampleACPIPlatformExpert"},
+    {"ComponentsAsShowTakesThem", "IODeviceTree:/cpus/CPU3", "IODeviceTree", "IODeviceTree:/cpus/CPU3@3", "CPU3", "",
+     "#IODeviceTree:/cpus/CPU3@3"},
+};
+
+class FragmentTest : public SamplePageTest, public testing::WithParamInterface<FragmentCase> {};
+
+TEST_P(FragmentTest, OpensTheNamedEntry) {
+  const FragmentCase& c = GetParam();
+  OpenPage(url_, "#" + c.fragment);
+  const json panel = Read(kPanel);
+  EXPECT_EQ(Read("document.getElementById('plane-switcher').value"), c.plane);
+  EXPECT_EQ(panel["name"], c.entryName);
+  EXPECT_EQ(panel["path"], c.path);
+  EXPECT_TRUE(Read("document.querySelector('#tree .item[aria-selected=true]').checkVisibility()"));
+  EXPECT_EQ(Read("location.hash"), c.hash.empty() ? "#" + c.fragment : c.hash);
+  Read("window.opened = document.querySelector('#tree .item[aria-selected=true]')");
+  Page().PressKey("ArrowRight");
+  EXPECT_EQ(Read("opened.querySelector(':scope > .group > .item .name')?.textContent ?? ''"), c.firstChild);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, FragmentTest, testing::ValuesIn(kFragments), browser_test::CaseName());
+
+TEST_F(SamplePageTest, FragmentFollowsTheSelectionAndLinksWithinThePage) {
+  OpenPage(url_, "#" + kIgpu);
+  for (const char* key : {"ArrowRight", "ArrowRight", "ArrowRight", "ArrowDown"}) Page().PressKey(key);
+  EXPECT_EQ(SelectedName(), "IOFramebufferI2CInterface");
+  EXPECT_EQ(Read("location.hash"), "#" + kIgpu + "/SampleFramebuffer/IOFramebufferI2CInterface");
+  for (const char* key : {"ArrowLeft", "ArrowLeft", "ArrowDown"}) Page().PressKey(key);
+  EXPECT_EQ(Read("location.hash"), "#" + kIgpu + "/SampleFramebuffer#2");
+  Read("location.hash = '#" + kIgpu + "/SampleFramebuffer#3'");
+  Page().WaitUntil("location.hash.endsWith('#3') && document.querySelector('#details .entry-name')?.textContent === 'SampleFramebuffer'");
+  Page().PressKey("ArrowRight");
+  EXPECT_EQ(Read("document.querySelector('#tree .item[aria-selected=true] .group > .item:nth-child(2) .name')?.textContent"), "display2");
+}
+
+// Entries whose properties hold every kind of value the sample has: data (as hex and as a run of
+// strings), a nested Dictionary with Int64 and Double values and an array, Dates, nil values.
+const char* const kShownEntryPaths[] = {
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2",
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/IGPU@2/SampleGraphicsAccelerator",
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/LPCB@1f/SampleLPC/SMC@0/SampleSMC/TC0P",
+    "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/SATA@1f,2/SampleAHCIController/PRT0@0/SampleAHCIDisk/"
+    "SampleAHCIDiskDriver/SampleSSD SM0512 Media",
+    "IODeviceTree:/cpus/CPU3@3",
+    "IODeviceTree:/",
+};
+
+TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGives) {
+  OpenPage(url_);
+  for (const char* path : kShownEntryPaths) {
+    SCOPED_TRACE(path);
+    Read("location.hash = " + json(std::string("#") + path).dump());
+    Page().WaitUntil("document.querySelector('#details .entry-path .path')?.textContent === " + json(path).dump());
+    const json shown = RunJson({"show", path});
+    const json panel = Read(kPanel);
+    EXPECT_EQ(panel["name"], shown["name"]);
+    EXPECT_EQ(panel["members"], json({{"IOClass", shown["class"]}, {"Busy", shown["busy"].dump()},
+                                      {"RetainCount", shown["retainCount"].dump()}, {"ChildCount", shown["childCount"].dump()},
+                                      {"ParentCount", shown["parentCount"].dump()}, {"DataCount", shown["dataCount"].dump()}}));
+    EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
+  }
+}
+
+}  // namespace
+}  // namespace kzr::page_test

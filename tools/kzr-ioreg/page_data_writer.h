@@ -1,0 +1,28 @@
+// The data of the registry page: one JSON object, read through the plug-in's members as the
+// other commands read it.
+//
+//   {"title": "sample-mac.ioreg",
+//    "planes": [{"name": "IOService", "root": NODE}, ...],
+//    "properties": [LIST, ...]}
+//
+// where NODE is a node as `tree --json` writes it, with "children" to every depth, its
+// "dataCount", and as "properties" the number of its Properties in the list of lists at the end
+// (each LIST in the JSON value form of value_json_writer.h, each distinct one once). The planes
+// are those of the registry whose root has children in them, in the registry's order.
+#ifndef KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
+#define KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
+
+#include <string>
+
+#include "json_writer.h"
+#include "registry_reader.h"
+
+namespace kzr::ioreg {
+
+// Writes the whole object to `json`. A host exception raised on the way ends it by
+// HostExceptionSeen.
+void WritePageData(RegistryReader& reader, const std::string& title, JsonWriter& json);
+
+}  // namespace kzr::ioreg
+
+#endif
