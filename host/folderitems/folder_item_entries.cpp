@@ -34,11 +34,11 @@ HostObject* FolderItemFromParentFSRefEntry(const FSRef* parent, const HFSUniStr2
   return NewFolderItem(folder == "/" ? "/" + child : folder + "/" + child);
 }
 
-// A new FolderItem for the location `spec` names; nil when it names none.
-HostObject* FolderItemFromFSSpecEntry(const FSSpec* spec) {
+// A new FolderItem for the place `location` names; nil when it names none.
+HostObject* FolderItemFromFSSpecEntry(const FSSpec* location) {
   if (EnterCall("FolderItemFromFSSpec")) return nullptr;
   std::string path;
-  return spec != nullptr && fm::PathOfSpec(spec, &path) ? NewFolderItem(path) : nullptr;
+  return location != nullptr && fm::PathOfSpec(location, &path) ? NewFolderItem(path) : nullptr;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ union ItemScratch {
   FSCatalogInfo info;
   HFSUniStr255 name;
   char path[4096];
-  FSSpec spec;
+  FSSpec location;
 };
 static_assert(sizeof(ItemScratch) == 4096, "one buffer of 4,096 bytes");
 
@@ -40,10 +40,10 @@ REALobject PathRoute(const FSRef& item, ItemScratch* scratch) {
   return length < sizeof scratch->path ? TrueFolderItemOfPath(scratch->path, length) : nullptr;
 }
 
-// The file-specification route: returns a FolderItem the caller owns, or nil.
+// The FSSpec route: returns a FolderItem the caller owns, or nil.
 REALobject SpecRoute(const FSRef& item, ItemScratch* scratch) {
-  if (FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, nullptr, &scratch->spec, nullptr) != noErr) return nullptr;
-  return REALFolderItemFromFSSpec(&scratch->spec);
+  if (FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, nullptr, &scratch->location, nullptr) != noErr) return nullptr;
+  return REALFolderItemFromFSSpec(&scratch->location);
 }
 
 }  // namespace

@@ -85,10 +85,10 @@ TEST_F(FolderItemTest, AParentThatIsNoExistingFolderGivesNil) {
 TEST_F(FolderItemTest, AnFSSpecGivesTheItemItNames) {
   std::string file = folder.MakeFile(std::string(90, 'L'));
   FSRef ref = RefOf(file);
-  FSSpec spec{};
-  ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
+  FSSpec location{};
+  ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &location, nullptr), noErr);
   auto entry = EntryAs<FolderItemFromFSSpecProc>(host, "FolderItemFromFSSpec");
-  ObjectRef item = ObjectRef::Adopt(AsHostObject(entry(&spec)));
+  ObjectRef item = ObjectRef::Adopt(AsHostObject(entry(&location)));
   ASSERT_TRUE(item);
   EXPECT_EQ(PathOf(item), file);
   EXPECT_TRUE(ExistsAt(item));

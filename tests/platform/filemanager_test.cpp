@@ -212,41 +212,41 @@ TEST_F(FileManagerTest, FSSpecsNameTheParentAndTheNameAndTheHostReadsThemAsPaths
   FSRef directoryRef = RefOf(directory);
   for (const std::string& path : {file, longName, directory, std::string("/")}) {
     FSRef ref = RefOf(path);
-    FSSpec spec{};
-    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr) << path;
-    EXPECT_LE(spec.name[0], 63);
+    FSSpec location{};
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &location, nullptr), noErr) << path;
+    EXPECT_LE(location.name[0], 63);
     std::string specPath;
-    ASSERT_TRUE(PathOfSpec(&spec, &specPath)) << path;
+    ASSERT_TRUE(PathOfSpec(&location, &specPath)) << path;
     EXPECT_EQ(specPath, path);
   }
   FSRef fileRef = RefOf(file);
-  FSSpec spec{};
-  ASSERT_EQ(FSGetCatalogInfo(&fileRef, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
-  EXPECT_EQ(static_cast<UInt32>(spec.parID), NodeIDOf(directoryRef));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), "file.txt");
+  FSSpec location{};
+  ASSERT_EQ(FSGetCatalogInfo(&fileRef, kFSCatInfoNone, nullptr, nullptr, &location, nullptr), noErr);
+  EXPECT_EQ(static_cast<UInt32>(location.parID), NodeIDOf(directoryRef));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(location.name + 1), location.name[0]), "file.txt");
   FSRef root = RefOf("/");
-  ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
-  SInt32 parentID = spec.parID;  // a copy: the packed field is not aligned
+  ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNone, nullptr, nullptr, &location, nullptr), noErr);
+  SInt32 parentID = location.parID;  // a copy: the packed field is not aligned
   EXPECT_EQ(parentID, fsRtParID);
 }
 
 TEST_F(FileManagerTest, AnFSSpecMayNameAMissingObjectInAnExistingFolderButNoBadName) {
   std::string file = folder.MakeFile("file.txt");
   FSRef ref = RefOf(file);
-  FSSpec spec{};
-  ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
+  FSSpec location{};
+  ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &location, nullptr), noErr);
   std::string path;
   for (const char* name : {"missing", "", ".", "..", "a/b"}) {
-    spec.name[0] = static_cast<unsigned char>(std::strlen(name));
-    std::memcpy(spec.name + 1, name, std::strlen(name));
-    bool usable = PathOfSpec(&spec, &path);
+    location.name[0] = static_cast<unsigned char>(std::strlen(name));
+    std::memcpy(location.name + 1, name, std::strlen(name));
+    bool usable = PathOfSpec(&location, &path);
     EXPECT_EQ(usable, std::string(name) == "missing") << name;
     if (usable) {
       EXPECT_EQ(path, folder.PathOf("missing"));
     }
   }
-  spec.vRefNum = 12;
-  EXPECT_FALSE(PathOfSpec(&spec, &path));
+  location.vRefNum = 12;
+  EXPECT_FALSE(PathOfSpec(&location, &path));
   EXPECT_FALSE(PathOfSpec(nullptr, &path));
 }
 

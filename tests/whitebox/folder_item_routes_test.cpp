@@ -33,7 +33,7 @@ struct RouteCalls {
   int path = 0;            // the File Manager's FSRefMakePath
   int loadGlobal = 0;      // "REALLoadGlobalMethod"
   int trueFolderItem = 0;  // the global method "GetTrueFolderItem"
-  int spec = 0;            // "FolderItemFromFSSpec"
+  int fsSpec = 0;            // "FolderItemFromFSSpec"
 };
 
 struct RouteCase {
@@ -67,17 +67,17 @@ const RouteCase kRouteCases[] = {
      .calls = {.path = 1, .loadGlobal = 1, .trueFolderItem = 1}},
     {.name = "VolumeRootWhenGetTrueFolderItemGivesNil", .url = "file:///",
      .fault = {Fault::Where::kHost, "GetTrueFolderItem"}, .kind = Kind::kExistingItem, .value = "/",
-     .calls = {.path = 1, .loadGlobal = 1, .trueFolderItem = 1, .spec = 1}},
+     .calls = {.path = 1, .loadGlobal = 1, .trueFolderItem = 1, .fsSpec = 1}},
     {.name = "VolumeRootOnAHostWithoutTheMethod", .url = "file:///", .missingMethods = {"GetTrueFolderItem"},
-     .kind = Kind::kExistingItem, .value = "/", .calls = {.path = 1, .loadGlobal = 1, .spec = 1}},
+     .kind = Kind::kExistingItem, .value = "/", .calls = {.path = 1, .loadGlobal = 1, .fsSpec = 1}},
     {.name = "VolumeRootOnAHostWithoutLoadGlobalMethod", .url = "file:///",
      .missingEntries = {"REALLoadGlobalMethod"}, .kind = Kind::kExistingItem, .value = "/",
-     .calls = {.path = 1, .spec = 1}},
+     .calls = {.path = 1, .fsSpec = 1}},
     {.name = "MountPoint", .url = "file:///proc/", .kind = Kind::kExistingItem, .value = "/proc",
      .calls = {.path = 1, .loadGlobal = 1, .trueFolderItem = 1}},
     {.name = "VolumeRootWhenItsPathCannotBeMade", .url = "file:///",
      .fault = {Fault::Where::kFileManager, "FSRefMakePath"}, .kind = Kind::kExistingItem, .value = "/",
-     .calls = {.path = 1, .spec = 1}},
+     .calls = {.path = 1, .fsSpec = 1}},
     {.name = "VolumeRootOnAHostWithoutAnyRoute", .url = "file:///",
      .missingEntries = {"REALLoadGlobalMethod", "FolderItemFromFSSpec"}, .kind = Kind::kStringVariant,
      .value = "file:///", .calls = {.path = 1}},
@@ -140,7 +140,7 @@ const RouteCase kRouteCases[] = {
      .value = "{deep}/leaf.txt", .calls = {.parent = 1}},
     {.name = "DeepFileWhoseNameCannotBeRead", .url = "file://{deep}/leaf.txt",
      .fault = {Fault::Where::kFileManager, "FSGetCatalogInfo", 2}, .kind = Kind::kExistingItem,
-     .value = "{deep}/leaf.txt", .calls = {.path = 1, .spec = 1}},
+     .value = "{deep}/leaf.txt", .calls = {.path = 1, .fsSpec = 1}},
     {.name = "DeepMissingFile", .url = "file://{deep}/new.txt", .kind = Kind::kMissingItem,
      .value = "{deep}/new.txt", .calls = {.parent = 1}},
 };
@@ -188,7 +188,7 @@ TEST_P(FolderItemRouteTest, TheRouteThatWorksGivesTheHostValue) {
   EXPECT_EQ(fm::CallCount("FSRefMakePath"), row.calls.path);
   EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), row.calls.loadGlobal);
   EXPECT_EQ(host.CallCount("GetTrueFolderItem"), row.calls.trueFolderItem);
-  EXPECT_EQ(host.CallCount("FolderItemFromFSSpec"), row.calls.spec);
+  EXPECT_EQ(host.CallCount("FolderItemFromFSSpec"), row.calls.fsSpec);
   if (row.fault.where != Fault::Where::kNowhere && row.fault.where != Fault::Where::kHost) {
     EXPECT_EQ(cf::InjectedFaultCount() + fm::InjectedFaultCount(), 1) << "the fault fired";
   }

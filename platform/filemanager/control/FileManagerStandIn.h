@@ -50,10 +50,10 @@ KZR_FM_CONTROL void ResetCallCounts();
 // The POSIX path of the object `ref` names, of any length; false for an FSRef that names no
 // existing object.
 KZR_FM_CONTROL bool PathOfRef(const FSRef* ref, std::string* path);
-// The POSIX path that `spec` names (the object may be missing, its parent must exist); false
+// The POSIX path that `location` names (the object may be missing, its parent must exist); false
 // when its volume or parent directory is unknown or gone, or its name is empty, "." or "..", or
 // holds a "/" or a zero byte.
-KZR_FM_CONTROL bool PathOfSpec(const FSSpec* spec, std::string* path);
+KZR_FM_CONTROL bool PathOfSpec(const FSSpec* location, std::string* path);
 // True when an object exists at `path` (absolute, any length, symbolic links followed);
 // `isDirectory`, when given, tells whether it is a directory.
 KZR_FM_CONTROL bool ObjectExists(const std::string& path, bool* isDirectory = nullptr);

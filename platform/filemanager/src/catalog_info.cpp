@@ -12,7 +12,7 @@ namespace {
 struct CatalogAnswers {
   FSCatalogInfo info;
   HFSUniStr255 name;
-  FSSpec spec;
+  FSSpec fsSpecAnswer;
   FSRef parent;
 };
 
@@ -27,16 +27,16 @@ OSErr ParentRef(const WalkedObject& object, FSRef* ref) {
   return noErr;
 }
 
-OSErr MakeSpec(uint32_t index, const WalkedObject& object, FSSpec* spec) {
-  std::memset(spec, 0, sizeof *spec);
-  spec->vRefNum = VolumeNumber(object.volumePath);
-  spec->parID = fsRtParID;
+OSErr MakeSpec(uint32_t index, const WalkedObject& object, FSSpec* location) {
+  std::memset(location, 0, sizeof *location);
+  location->vRefNum = VolumeNumber(object.volumePath);
+  location->parID = fsRtParID;
   if (!object.volumeRoot) {
     WalkedObject parent;
     if (!WalkPath(ParentPath(object.path), &parent)) return fnfErr;
-    spec->parID = static_cast<SInt32>(NodeIDOf(NoteObject(parent), parent));
+    location->parID = static_cast<SInt32>(NodeIDOf(NoteObject(parent), parent));
   }
-  SpecName(LastComponent(object.path), NodeIDOf(index, object), spec->name);
+  SpecName(LastComponent(object.path), NodeIDOf(index, object), location->name);
   return noErr;
 }
 
@@ -46,7 +46,7 @@ OSErr Answer(uint32_t index, const WalkedObject& object, bool wantName, bool wan
   answers->info.nodeID = NodeIDOf(index, object);
   OSErr result = noErr;
   if (wantName) result = UnicodeName(LastComponent(object.path), &answers->name);
-  if (result == noErr && wantSpec) result = MakeSpec(index, object, &answers->spec);
+  if (result == noErr && wantSpec) result = MakeSpec(index, object, &answers->fsSpecAnswer);
   if (result == noErr && wantParent) result = ParentRef(object, &answers->parent);
   return result;
 }
@@ -78,7 +78,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
   if (result != noErr) return result;
   if (whichInfo & kFSCatInfoNodeID) catalogInfo->nodeID = answers.info.nodeID;
   WriteIfAsked(outName, answers.name);
-  WriteIfAsked(fsSpec, answers.spec);
+  WriteIfAsked(fsSpec, answers.fsSpecAnswer);
   WriteIfAsked(parentRef, answers.parent);
   return noErr;
 }

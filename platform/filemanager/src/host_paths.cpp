@@ -9,13 +9,13 @@ namespace kzr::fm {
 namespace {
 
 // The directory an FSSpec's volume and parent ID name, as it is now.
-bool SpecDirectory(const FSSpec* spec, WalkedObject* directory) {
+bool SpecDirectory(const FSSpec* location, WalkedObject* directory) {
   std::string volumePath;
-  if (!VolumePath(spec->vRefNum, &volumePath)) return false;
+  if (!VolumePath(location->vRefNum, &volumePath)) return false;
   uint32_t index = 0;
-  if (spec->parID == fsRtParID || spec->parID == fsRtDirID) {
+  if (location->parID == fsRtParID || location->parID == fsRtDirID) {
     if (!WalkPath(volumePath, directory)) return false;
-  } else if (!IndexOfNodeID(static_cast<UInt32>(spec->parID), &index) || !CurrentObject(index, directory)) {
+  } else if (!IndexOfNodeID(static_cast<UInt32>(location->parID), &index) || !CurrentObject(index, directory)) {
     return false;
   }
   return directory->directory;
@@ -46,15 +46,15 @@ bool PathOfRef(const FSRef* ref, std::string* path) {
   return true;
 }
 
-bool PathOfSpec(const FSSpec* spec, std::string* path) {
+bool PathOfSpec(const FSSpec* location, std::string* path) {
   WalkedObject directory;
-  if (spec == nullptr || !SpecDirectory(spec, &directory)) return false;
-  if (spec->parID == fsRtParID) {
+  if (location == nullptr || !SpecDirectory(location, &directory)) return false;
+  if (location->parID == fsRtParID) {
     *path = directory.path;
     return true;
   }
   UInt32 markedNodeID = 0;
-  std::string name = SpecNameBytes(spec->name, &markedNodeID);
+  std::string name = SpecNameBytes(location->name, &markedNodeID);
   if (!UsableName(name)) return false;
   std::string named = ChildPath(directory.path, name);
   if (!ObjectExists(named) && MarkedObjectPath(markedNodeID, directory.path, path)) return true;

@@ -63,7 +63,7 @@ struct FSCatalogInfo {
 };
 typedef struct FSCatalogInfo FSCatalogInfo;
 
-/* The older file specification: a volume, the ID of the parent directory and the name. */
+/* The older FSSpec record: a volume, the ID of the parent directory and the name. */
 #pragma pack(push, 2)
 struct FSSpec {
   FSVolumeRefNum vRefNum;
