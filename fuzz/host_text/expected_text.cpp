@@ -1,6 +1,8 @@
 // The reader's text by encoding and host version (expected_text.h).
 #include "host_text/expected_text.h"
 
+#include <utf8proc.h>
+
 #include "strings/host_string.h"
 #include "strings/text_conversion.h"
 
@@ -30,7 +32,19 @@ std::string ConvertedToUTF8(const std::string& bytes, uint32_t encoding) {
 
 std::string UpToZero(const std::string& text) { return text.substr(0, text.find('\0')); }
 
-bool IsUTF8(const std::string& text) { return ConvertedToUTF8(text, host::kEncodingUTF8) == text; }
+// Checked by the Unicode rules, not by the host's converter, which passes code points beyond
+// U+10FFFF that no CFString takes.
+bool IsUTF8(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  for (utf8proc_ssize_t at = 0, left = static_cast<utf8proc_ssize_t>(text.size()); left > 0;) {
+    utf8proc_int32_t codePoint = 0;
+    const utf8proc_ssize_t used = utf8proc_iterate(bytes + at, left, &codePoint);
+    if (used <= 0) return false;
+    at += used;
+    left -= used;
+  }
+  return true;
+}
 
 std::string ExpectedReaderText(const std::string& bytes, uint32_t encoding, double hostVersion, bool readable) {
   if (!readable || bytes.empty()) return "";

@@ -17,7 +17,8 @@ std::string ExpectedReaderText(const std::string& bytes, uint32_t encoding, doub
 // A C string's text: `text` up to its first zero byte.
 std::string UpToZero(const std::string& text);
 
-// True when `text` is UTF-8 as the host reads it.
+// True when `text` is well-formed UTF-8 (shortest forms, no surrogates, nothing beyond U+10FFFF),
+// as a CFString of it needs.
 bool IsUTF8(const std::string& text);
 
 }  // namespace kzr::fuzz
