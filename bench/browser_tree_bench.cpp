@@ -1,7 +1,10 @@
 // The browser over generated registries of 1,000 to 100,000 entries (explorer saves, fan-out 8):
-// loading the snapshot file into the registry, and walking the IOService tree through the
-// plug-in's members while writing it as JSON (`kzr-ioreg --json tree`). Each reports its cost
-// per entry ("entries" per second), so that the sizes can be compared.
+// loading the snapshot file into the registry, walking the IOService tree through the plug-in's
+// members while writing it as JSON (`kzr-ioreg --json tree`), and the same with every entry's
+// properties (`kzr-ioreg --json tree -l`) on registries whose entries carry eight. Each reports
+// its cost per entry ("entries" per second), so that the sizes can be compared; the walk with
+// properties also the peak of the process's resident memory during the walks beyond what it held
+// before them (the registry installed, the host loaded), per entry, beside the registry's own.
 #include <benchmark/benchmark.h>
 #include <snapshot/snapshot_loader.h>
 #include <snapshot/snapshot_writer.h>
@@ -9,13 +12,20 @@
 
 #include <IOKitStandIn.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include <snapshot/registry_installer.h>
+
 #include "api/host.h"
 #include "support/counting_buffer.h"
 #include "json_node_writer.h"
+#include "support/bench_registries.h"
+#include "support/free_at_once.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -59,8 +69,51 @@ void BM_WalkJsonTree(benchmark::State& state) {
   state.counters["bytes_per_entry"] = static_cast<double>(written.count()) / static_cast<double>(state.iterations() * state.range(0));
 }
 
+// The resident memory the walk may add per entry, beyond the registry it walks.
+constexpr double kEntryMemoryBudgetBytes = 2048;
+
+// Installs the generated registry with properties; returns the resident bytes it added (0 where
+// the system kept less than before, as it may for small registries).
+uint64_t InstallGeneratedRegistry(int64_t entries) {
+  kzr::bench::FreeAtOnceAsTheRealPlatformDoes();
+  const uint64_t before = kzr::bench::ResidentBytes();
+  {
+    kzr::snapshot::RegistryModel model = kzr::bench::GeneratedRegistry(static_cast<uint32_t>(entries));
+    kzr::snapshot::InstallRegistry(model);
+  }
+  malloc_trim(0);  // the model's memory back to the system, so that the walk's own peak shows
+  const uint64_t after = kzr::bench::ResidentBytes();
+  return after > before ? after - before : 0;
+}
+
+void BM_TreeJsonWithProperties(benchmark::State& state) {
+  const double entries = static_cast<double>(state.range(0));
+  const uint64_t registryBytes = InstallGeneratedRegistry(state.range(0));
+  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll, .pluginPath = KZR_PLUGIN_PATH});
+  kzr::ioreg::RegistryReader reader(host);
+  CountingBuffer written;
+  std::ostream out(&written);
+  if (!kzr::bench::ResetPeakResidentBytes()) state.SkipWithError("the peak of the resident set cannot be reset");
+  const uint64_t before = kzr::bench::ResidentBytes();
+  for (auto _ : state) {
+    kzr::ioreg::JsonWriter json(out);
+    kzr::ioreg::JsonTreeSink sink(reader, json, kzr::ioreg::NodeDetail::kProperties);
+    kzr::ioreg::WalkTree(reader, reader.PlaneRoot("IOService"), std::nullopt, sink);
+  }
+  const uint64_t peak = kzr::bench::PeakResidentBytes();
+  kzr::iokit::ResetRegistry();
+  state.counters["entries"] = entries;
+  const double peakPerEntry = static_cast<double>(peak > before ? peak - before : 0) / entries;
+  state.counters["peak_bytes_per_entry"] = peakPerEntry;
+  state.counters["memory_over_budget"] = peakPerEntry / kEntryMemoryBudgetBytes;
+  state.counters["registry_bytes_per_entry"] = static_cast<double>(registryBytes) / entries;
+  state.counters["json_bytes_per_entry"] = static_cast<double>(written.count()) / static_cast<double>(state.iterations()) / entries;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_LoadSnapshot)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkJsonTree)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeJsonWithProperties)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

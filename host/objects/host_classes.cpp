@@ -7,7 +7,7 @@ namespace kzr::host {
 
 std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
                                         std::initializer_list<HostPropertySpec> properties,
-                                        std::initializer_list<HostMethod> methods) {
+                                        std::vector<HostMethod> methods) {
   if (state.config.missingClasses.count(description.name) != 0) return nullptr;
   auto members = std::make_shared<RegisteredClass>();
   members->name = description.name;
@@ -22,9 +22,16 @@ std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescrip
     entry.parameter = property.offset;
     members->properties.push_back(entry);
   }
+  for (const HostMethod& method : methods) {
+    RegisteredMethod entry;
+    entry.function = method.function;
+    entry.declaration = method.declaration;
+    entry.parsed = ParseDeclaration(method.declaration);
+    members->methods.push_back(entry);
+  }
   auto hostClass = std::make_shared<HostClass>(HostClass{description.name, description.kind,
                                                          description.dataSize, kObjectHeaderSize, description.constructor,
-                                                         description.destructor, std::move(members), methods});
+                                                         description.destructor, std::move(members), std::move(methods)});
   state.classes[description.name] = hostClass;
   return hostClass;
 }

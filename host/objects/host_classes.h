@@ -1,12 +1,13 @@
 // Defining the host's own classes (exceptions, arrays, sibling wrappers, values, FolderItems) in
 // the active state: a name, instance data, constructor and destructor, properties that the host
 // keeps in instance words or answers through getters of its own (read-only then), and methods
-// that "REALLoadObjectMethod" finds.
+// that "REALLoadObjectMethod" finds and host code calls by their declarations.
 #ifndef KZR_HOST_OBJECTS_HOST_CLASSES_H
 #define KZR_HOST_OBJECTS_HOST_CLASSES_H
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 #include <memory>
 
 #include "host_state.h"
@@ -33,7 +34,7 @@ struct HostClassDescription {
 // names among its missing classes is not added (null then).
 std::shared_ptr<HostClass> AddHostClass(HostState& state, const HostClassDescription& description,
                                         std::initializer_list<HostPropertySpec> properties = {},
-                                        std::initializer_list<HostMethod> methods = {});
+                                        std::vector<HostMethod> methods = {});
 
 }  // namespace kzr::host
 

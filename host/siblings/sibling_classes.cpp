@@ -7,6 +7,7 @@
 #include "abi/object_layout.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
+#include "siblings/sibling_methods.h"
 
 namespace kzr::host {
 namespace {
@@ -48,7 +49,8 @@ void AddSiblingClasses(HostState& state) {
   for (size_t i = 0; i < count; ++i) {
     const char* name = kSiblingClassNames[i];
     InstanceHook constructor = state.config.untaggedSiblings.count(name) ? &ConstructUntagged : &ConstructTagged;
-    AddHostClass(state, {name, ClassKind::kSibling, sizeof(SiblingWrapperData), constructor, &DestroyWrapper});
+    AddHostClass(state, {name, ClassKind::kSibling, sizeof(SiblingWrapperData), constructor, &DestroyWrapper}, {},
+                 SiblingMethodsOf(name));
   }
 }
 

@@ -1,6 +1,7 @@
 // Stand-ins for the wrapper classes that sibling plug-ins of the family register: 12 bytes of
 // instance data (the CF reference at byte 24, the sibling's word at 28, the tag 0x52424346 at
-// 32 written by the constructor); the destructor releases the reference when one is set.
+// 32 written by the constructor); the destructor releases the reference when one is set. The
+// reading methods of "CFStringKZR" and "CFDictionaryKZR" are in sibling_methods.h.
 #ifndef KZR_HOST_SIBLINGS_SIBLING_CLASSES_H
 #define KZR_HOST_SIBLINGS_SIBLING_CLASSES_H
 

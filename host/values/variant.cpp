@@ -86,6 +86,20 @@ void AddVariantClass(HostState& state) {
   AddHostClass(state, {kVariantClassName, ClassKind::kVariant, sizeof(VariantData), nullptr, &DestroyVariant});
 }
 
+HostObject* NewVariantOf(const Value& value) {
+  if (value.IsNil() || value.kind() == Value::Kind::kObject) return nullptr;
+  return FilledVariant(value.kind(), [&value](VariantData* data) {
+    switch (value.kind()) {
+      case Value::Kind::kString: data->string = value.string().get(), LockString(data->string); break;
+      case Value::Kind::kInteger: data->integer = value.integer(); break;
+      case Value::Kind::kInt64: data->integer = value.int64(); break;
+      case Value::Kind::kDouble: data->real = value.real(); break;
+      case Value::Kind::kBoolean: data->integer = value.boolean(); break;
+      default: break;
+    }
+  });
+}
+
 bool IsVariant(const HostObject* object) {
   const HostClass* hostClass = ClassOf(object);
   return hostClass != nullptr && hostClass->kind == ClassKind::kVariant;

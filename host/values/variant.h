@@ -14,6 +14,11 @@ struct HostString;
 
 void AddVariantClass(HostState& state);
 
+// Returns a new Variant holding a string or scalar `value` (a string with a lock of the Variant's
+// own), made by the host itself rather than through an entry; the caller owns it. Nil for nil or
+// an object, or without the class.
+HostObject* NewVariantOf(const Value& value);
+
 bool IsVariant(const HostObject* object);
 // The value a live Variant holds (a string with a lock of its own for the Value); nil for
 // anything else.

@@ -53,8 +53,8 @@ std::string BrowserTest::WriteTempFile(const std::string& name, const std::strin
   return path;
 }
 
-std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model) {
-  return WriteTempFile("registry.ioreg", snapshot::IoregSaveBytes(model));
+std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model, const std::string& name) {
+  return WriteTempFile(name, snapshot::IoregSaveBytes(model));
 }
 
 std::string SampleSnapshotPath() { return std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg"; }
@@ -70,15 +70,36 @@ std::vector<std::string> RegistryDumpFiles() {
   return files;
 }
 
+std::vector<std::string> SampleAndSaveFiles() {
+  std::vector<std::string> files = RegistryDumpFiles();
+  files.insert(files.begin(), "");
+  return files;
+}
+
+std::string SnapshotOfCase(const std::string& file) { return file.empty() ? SampleSnapshotPath() : file; }
+
+namespace {
+
+// A test name from a case's file name (`forNone` for a case of no file), as gtest takes it.
+std::string FileTestName(const std::string& file, const char* forNone) {
+  std::string name = file.empty() ? forNone : std::filesystem::path(file).filename().string();
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+}  // namespace
+
+std::string SaveFileTestName(const testing::TestParamInfo<std::string>& info) {
+  return FileTestName(info.param, "BundledSample");
+}
+
 std::vector<std::string> RegistryDumpParameters() {
   std::vector<std::string> files = RegistryDumpFiles();
   return files.empty() ? std::vector<std::string>{""} : files;
 }
 
 std::string RegistryDumpTestName(const testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.empty() ? "Absent" : info.param.substr(info.param.find_last_of('/') + 1);
-  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
+  return FileTestName(info.param, "Absent");
 }
 
 }  // namespace kzr::browser_test

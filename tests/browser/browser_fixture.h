@@ -34,7 +34,7 @@ class BrowserTest : public BalancedBooksTest {
   // A file in this test's temporary folder holding `bytes`; returns its path.
   std::string WriteTempFile(const std::string& name, const std::string& bytes);
   // `model` written as an explorer's save in the temporary folder; returns its path.
-  std::string WriteSave(const snapshot::RegistryModel& model);
+  std::string WriteSave(const snapshot::RegistryModel& model, const std::string& name = "registry.ioreg");
 
  private:
   std::string folder_;
@@ -58,6 +58,12 @@ std::vector<std::string> RegistryDumpFiles();
 std::vector<std::string> RegistryDumpParameters();
 // The name of such a test: the dump's file name in letters, digits and "_" ("Absent" for none).
 std::string RegistryDumpTestName(const testing::TestParamInfo<std::string>& info);
+
+// For tests over the sample and every real save: "" (the sample) and the dump files; the file a
+// case names ("" the sample's); the case's test name ("BundledSample" or the file name).
+std::vector<std::string> SampleAndSaveFiles();
+std::string SnapshotOfCase(const std::string& file);
+std::string SaveFileTestName(const testing::TestParamInfo<std::string>& info);
 
 }  // namespace kzr::browser_test
 

@@ -1,6 +1,7 @@
 // How runs end: a snapshot that does not load prints the loader's message naming the file and
 // exits with 2; a host exception prints what host code sees ("Class: message") and exits
-// with 1; the binary itself returns each exit code.
+// with 1; nothing to show (no driver, no statistics) says so and exits with 3; the binary itself
+// returns each exit code.
 #include <snapshot/snapshot_loader.h>
 
 #include <sys/wait.h>
@@ -129,6 +130,39 @@ TEST_P(RaisingChildTest, PrintsWhatHostCodeSeesAndExitsWith1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, RaisingChildTest, testing::ValuesIn(kRaising), CaseName());
+
+struct NothingCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;  // on stderr, without --json
+  const char* json;     // on stdout, with --json
+};
+
+void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
+
+const NothingCase kNothing[] = {
+    {"NoDriver", {"drives"}, "kzr-ioreg: NextDrive gave no block-storage driver\n", "[]\n"},
+    {"NoAccelerator", {"gpu"}, "kzr-ioreg: PerformanceStatistics gave nil: no accelerator publishes any\n", "null\n"},
+};
+
+class NothingToShowTest : public BrowserTest, public testing::WithParamInterface<NothingCase> {};
+
+// The tiny registry has no block-storage driver and no accelerator.
+TEST_P(NothingToShowTest, ExitsWith3) {
+  std::vector<std::string> arguments = GetParam().arguments;
+  arguments.insert(arguments.end(), {"--snapshot", WriteSave(MakeTinyRegistry())});
+  const BrowserRun text = Run(arguments);
+  EXPECT_EQ(text.exitCode, 3);
+  EXPECT_EQ(text.out, "");
+  EXPECT_EQ(text.err, GetParam().message);
+  arguments.push_back("--json");
+  const BrowserRun asJson = Run(arguments);
+  EXPECT_EQ(asJson.exitCode, 3);
+  EXPECT_EQ(asJson.out, GetParam().json);
+  EXPECT_EQ(asJson.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, NothingToShowTest, testing::ValuesIn(kNothing), CaseName());
 
 TEST_F(BrowserTest, ChildWithinTheListIsShown) {
   const nlohmann::json node = RunJson({"child", "IOService:/A@1", "1", "--snapshot", WriteSave(MakeTinyRegistry())});

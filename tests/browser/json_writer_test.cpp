@@ -3,6 +3,7 @@
 // that are not UTF-8 come back as U+FFFD; members and elements are separated as JSON wants.
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <sstream>
 
 #include "browser_fixture.h"
@@ -85,6 +86,21 @@ TEST_F(BrowserTest, WriterSeparatesMembersAndElementsAndEndsTheTopValueWithANewl
   json.EndArray();
   EXPECT_EQ(out.str(), "[{\"name\":null,\"count\":-2147483648,\"children\":[]},null,\"x\\\"y\",{},false,1e+300,-5e-324]\n");
   EXPECT_EQ(nlohmann::json::parse(out.str())[5], 1e300);
+}
+
+TEST_F(BrowserTest, AValueAtTheTopEndsWithANewlineToo) {
+  for (const auto& [write, expected] : std::vector<std::pair<std::function<void(JsonWriter&)>, std::string>>{
+           {[](JsonWriter& json) { json.Null(); }, "null\n"},
+           {[](JsonWriter& json) { json.Boolean(true); }, "true\n"},
+           {[](JsonWriter& json) { json.Integer(7); }, "7\n"},
+           {[](JsonWriter& json) { json.Real(0.5); }, "0.5\n"},
+           {[](JsonWriter& json) { json.String("a"); }, "\"a\"\n"},
+       }) {
+    std::ostringstream out;
+    JsonWriter json(out);
+    write(json);
+    EXPECT_EQ(out.str(), expected);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Comparing the browser's JSON tree with a snapshot model, node by node down the plane.
 #include "model_tree.h"
 
+#include <gtest/gtest.h>
+#include <snapshot/snapshot_loader.h>
+
 #include <algorithm>
 
 #include "expected_values.h"
@@ -118,6 +121,37 @@ std::string ModelPlane::Component(EntryIndex entry) const {
   std::string component = model_.NameInPlane(entry, index_);
   if (place && !place->location.empty()) component += "@" + place->location;
   return component;
+}
+
+std::vector<std::pair<std::string, EntryIndex>> ModelPlane::Routes() const {
+  std::vector<std::pair<std::string, EntryIndex>> routes;
+  if (!known_) return routes;
+  std::vector<std::pair<std::string, EntryIndex>> pending{{name() + ":/", model_.root}};
+  while (!pending.empty()) {
+    routes.push_back(pending.back());
+    pending.pop_back();
+    const auto& [path, entry] = routes.back();
+    const std::vector<EntryIndex> children = Children(entry);
+    for (size_t i = children.size(); i-- > 0;) {
+      pending.emplace_back(ChildPath(path, entry == model_.root, i == 0, Component(children[i])), children[i]);
+    }
+  }
+  return routes;
+}
+
+snapshot::RegistryModel ReadModel(const std::vector<std::string>& arguments) {
+  std::vector<snapshot::SnapshotSource> sources;
+  for (const std::string& argument : arguments) sources.push_back(snapshot::ParseSnapshotArgument(argument));
+  snapshot::RegistryModel model;
+  const std::optional<std::string> error = snapshot::ReadSnapshots(sources, model);
+  EXPECT_FALSE(error.has_value()) << *error;
+  return model;
+}
+
+std::map<std::string, EntryIndex> EntriesByPath(const ModelPlane& plane) {
+  std::map<std::string, EntryIndex> entries;
+  for (const auto& [path, entry] : plane.Routes()) entries.emplace(path, entry);
+  return entries;
 }
 
 std::optional<std::string> AsNameMember(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <snapshot/registry_model.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class ModelPlane {
   std::vector<snapshot::EntryIndex> Children(snapshot::EntryIndex entry) const;
   // The entry's path component: its name in the plane, with "@location" when it has one.
   std::string Component(snapshot::EntryIndex entry) const;
+  // Every route from the root, depth first in child order: the path the registry gives an entry
+  // reached by it (where the entry has several parents, the registry's path follows the first).
+  std::vector<std::pair<std::string, snapshot::EntryIndex>> Routes() const;
 
  private:
   const snapshot::RegistryModel& model_;
@@ -36,6 +40,13 @@ class ModelPlane {
   bool known_ = false;
   std::vector<size_t> parentCounts_;
 };
+
+// The model of the snapshot files named as the browser takes them ("[PLANE=]FILE"); the test
+// fails where they do not read.
+snapshot::RegistryModel ReadModel(const std::vector<std::string>& arguments);
+
+// The entry each route's path leads to (the first route of a path where several share it).
+std::map<std::string, snapshot::EntryIndex> EntriesByPath(const ModelPlane& plane);
 
 // A name or class as the browser gives it: at most 127 bytes, none when empty.
 std::optional<std::string> AsNameMember(const std::string& text);

@@ -15,16 +15,6 @@ namespace {
 
 using snapshot::RegistryModel;
 
-// The model of the snapshot files named as the browser takes them ("[PLANE=]FILE").
-RegistryModel ReadModel(const std::vector<std::string>& arguments) {
-  std::vector<snapshot::SnapshotSource> sources;
-  for (const std::string& argument : arguments) sources.push_back(snapshot::ParseSnapshotArgument(argument));
-  RegistryModel model;
-  const std::optional<std::string> error = snapshot::ReadSnapshots(sources, model);
-  EXPECT_FALSE(error.has_value()) << *error;
-  return model;
-}
-
 class SnapshotTreeTest : public BrowserTest {
  protected:
   // Every plane of the snapshots: the browser's tree with properties agrees with the model's.

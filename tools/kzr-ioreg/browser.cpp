@@ -2,13 +2,12 @@
 // host exceptions become the exit codes that --help lists.
 #include "browser.h"
 
-#include <snapshot/snapshot_loader.h>
-
 #include <stdexcept>
 
 #include "command_line.h"
 #include "commands.h"
 #include "registered_printer.h"
+#include "snapshot_arguments.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -21,18 +20,10 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommands[] = {
-    {Command::kTree, RunTree}, {Command::kShow, RunShow}, {Command::kChild, RunChild}, {Command::kMatch, RunMatch},
-    {Command::kHtml, RunHtml},
+    {Command::kTree, RunTree},     {Command::kShow, RunShow},     {Command::kChild, RunChild},
+    {Command::kMatch, RunMatch},   {Command::kDrives, RunDrives}, {Command::kGpu, RunGpu},
+    {Command::kFind, RunFind},     {Command::kDiff, RunDiff},     {Command::kHtml, RunHtml},
 };
-
-// Loads the options' snapshots (the bundled sample when none is named); the loader's message on
-// failure. A snapshot that loads in part (cut off, clipped) adds its warnings.
-std::optional<std::string> LoadRegistry(const BrowserOptions& options, std::vector<std::string>& warnings) {
-  std::vector<snapshot::SnapshotSource> sources;
-  for (const std::string& argument : options.snapshots) sources.push_back(snapshot::ParseSnapshotArgument(argument));
-  if (sources.empty()) sources.push_back({KZR_SAMPLE_SNAPSHOT, ""});
-  return snapshot::LoadSnapshots(sources, &warnings);
-}
 
 int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& err) {
   host::HostConfig config;
@@ -64,14 +55,9 @@ int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std
     out << UsageText();
     return kExitSuccess;
   }
-  if (options.command != Command::kRegistered) {
-    std::vector<std::string> warnings;
-    if (const std::optional<std::string> error = LoadRegistry(options, warnings)) {
-      err << "kzr-ioreg: " << *error << "\n";
-      return kExitBadInput;
-    }
-    for (const std::string& warning : warnings) err << "kzr-ioreg: warning: " << warning << "\n";
-  }
+  // diff loads its own two snapshots, one after the other.
+  const bool loadsItsOwn = options.command == Command::kRegistered || options.command == Command::kDiff;
+  if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err)) return kExitBadInput;
   try {
     return RunWithHost(options, out, err);
   } catch (const HostExceptionSeen& seen) {

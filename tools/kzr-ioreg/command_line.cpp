@@ -48,6 +48,12 @@ bool ReadPlane(const std::string& text, BrowserOptions& options) {
   return !text.empty();
 }
 
+template <std::optional<std::string> BrowserOptions::*test>
+bool ReadFindTest(const std::string& text, BrowserOptions& options) {
+  options.*test = text;
+  return !text.empty();
+}
+
 bool ReadOutput(const std::string& text, BrowserOptions& options) {
   options.output = text;
   return !text.empty();
@@ -72,8 +78,12 @@ struct OptionRule {
 
 const OptionRule kOptionRules[] = {
     {"--host-version", ReadHostVersion, nullptr, kEveryCommand},
-    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand},
-    {"--plane", ReadPlane, nullptr, Only(Command::kTree)},
+    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand & ~Only(Command::kDiff)},
+    {"--plane", ReadPlane, nullptr, Only(Command::kTree) | Only(Command::kFind) | Only(Command::kDiff)},
+    {"--name", ReadFindTest<&BrowserOptions::findName>, nullptr, Only(Command::kFind)},
+    {"--class", ReadFindTest<&BrowserOptions::findClass>, nullptr, Only(Command::kFind)},
+    {"--key", ReadFindTest<&BrowserOptions::findKey>, nullptr, Only(Command::kFind)},
+    {"--value", ReadFindTest<&BrowserOptions::findValue>, nullptr, Only(Command::kFind)},
     {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
     {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
     {"-o", ReadOutput, nullptr, Only(Command::kHtml)},
@@ -90,7 +100,9 @@ struct CommandRule {
 const CommandRule kCommandRules[] = {
     {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
     {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
-    {"html", Command::kHtml, 0}, {"registered", Command::kRegistered, 0},
+    {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
+    {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
+    {"html", Command::kHtml, 0},     {"registered", Command::kRegistered, 0},
     {"help", Command::kHelp, 0},
 };
 
@@ -105,6 +117,7 @@ std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
     options.command = rule.command;
     if (rule.command == Command::kShow || rule.command == Command::kChild) options.path = words[1];
     if (rule.command == Command::kMatch) options.className = words[1];
+    if (rule.command == Command::kDiff) options.before = words[1], options.after = words[2];
     if (rule.command == Command::kChild && !ReadWhole(words[2], options.childIndex)) {
       return "the index \"" + words[2] + "\" is not a 32-bit integer";
     }
@@ -150,40 +163,57 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
   return {options, ""};
 }
 
-const char* UsageText() {
-  return "usage: kzr-ioreg [COMMAND] [OPTIONS]\n"
-         "\n"
-         "Shows a registry snapshot as host code receives it from the plug-in.\n"
-         "\n"
-         "Commands:\n"
-         "  tree [--plane NAME] [--depth N] [-l]\n"
-         "                                   the tree from the plane's root (the default command);\n"
-         "                                   -l: with each entry's properties\n"
-         "  show PATH                        one entry's members and properties, PATH as\n"
-         "                                   \"IOService:/name@location/...\"\n"
-         "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
-         "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
-         "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
-         "                                   plane), written to FILE or to standard output\n"
-         "  registered                       what the plug-in registered with the host\n"
-         "\n"
-         "Options:\n"
-         "  --snapshot [PLANE=]FILE  a snapshot to load: an explorer's save, `ioreg -a` output\n"
-         "                           or `ioreg -l` text, told apart by content (repeatable; PLANE\n"
-         "                           names the plane of `ioreg -a` output or text); default: the\n"
-         "                           bundled sample. Warnings (a file cut off, lines clipped)\n"
-         "                           go to stderr\n"
-         "  --host-version V         the version the host reports (default 2019.1; \"none\")\n"
-         "  --json                   JSON output\n"
-         "  -h, --help               this text\n"
-         "\n"
-         "Exit codes:\n"
-         "  0  success (also where a snapshot loads with a warning)\n"
-         "  1  host code saw a host exception (printed as \"Class: message\")\n"
-         "  2  bad usage, a snapshot that does not load (the loader's message names the file),\n"
-         "     or an output file that cannot be written\n"
-         "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
-         "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
-}
+namespace {
+
+// What --help prints.
+constexpr const char kUsageText[] =
+    "usage: kzr-ioreg [COMMAND] [OPTIONS]\n"
+    "\n"
+    "Shows a registry snapshot as host code receives it from the plug-in.\n"
+    "\n"
+    "Commands:\n"
+    "  tree [--plane NAME] [--depth N] [-l]\n"
+    "                                   the tree from the plane's root (the default command);\n"
+    "                                   -l: with each entry's properties\n"
+    "  show PATH                        one entry's members and properties, PATH as\n"
+    "                                   \"IOService:/name@location/...\"\n"
+    "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
+    "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
+    "  drives                           each block-storage driver's statistics (through\n"
+    "                                   DarwinDriveStatisticsKZR), BSD name and path\n"
+    "  gpu                              the accelerator's PerformanceStatistics\n"
+    "  find [--plane NAME] [--name TEXT] [--class NAME] [--key KEY] [--value TEXT]\n"
+    "                                   the entries passing every test given: TEXT within the\n"
+    "                                   Name; NAME within the IOClass, or a class it derives\n"
+    "                                   from; KEY a property key at any depth; TEXT within a\n"
+    "                                   value at any depth (within KEY's value, with --key)\n"
+    "  diff [--plane NAME] A B          the entries and properties that differ between two\n"
+    "                                   snapshots; exit 0 same, 1 different, 2 trouble\n"
+    "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
+    "                                   plane), written to FILE or to standard output\n"
+    "  registered                       what the plug-in registered with the host\n"
+    "\n"
+    "Options:\n"
+    "  --snapshot [PLANE=]FILE  a snapshot to load: an explorer's save, `ioreg -a` output\n"
+    "                           or `ioreg -l` text, told apart by content (repeatable; PLANE\n"
+    "                           names the plane of `ioreg -a` output or text); default: the\n"
+    "                           bundled sample. Warnings (a file cut off, lines clipped)\n"
+    "                           go to stderr. diff takes its two snapshots as A and B\n"
+    "  --host-version V         the version the host reports (default 2019.1; \"none\")\n"
+    "  --json                   JSON output\n"
+    "  -h, --help               this text\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  success (also where a snapshot loads with a warning)\n"
+    "  1  host code saw a host exception (printed as \"Class: message\")\n"
+    "  2  bad usage, a snapshot that does not load (the loader's message names the file),\n"
+    "     or an output file that cannot be written\n"
+    "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
+    "     (no driver for drives, no statistics for gpu)\n"
+    "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
+
+}  // namespace
+
+const char* UsageText() { return kUsageText; }
 
 }  // namespace kzr::ioreg

@@ -19,19 +19,22 @@ enum ExitCode : int {
   kExitNoPlugin = 4,       // the plug-in could not be loaded or lacks a member
 };
 
-enum class Command { kTree, kShow, kChild, kMatch, kHtml, kRegistered, kHelp };
+enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kHtml, kRegistered, kHelp };
 
 struct BrowserOptions {
   Command command = Command::kTree;
   std::optional<double> hostVersion = 2019.1;  // none: the host reports no version
   std::vector<std::string> snapshots;          // "[PLANE=]FILE"; none: the bundled sample
-  std::string plane = "IOService";             // tree
+  std::string plane = "IOService";             // tree, find, diff
   std::optional<uint32_t> depth;               // tree: levels below the root; none: all
   bool properties = false;                     // tree: each entry's properties too
   bool json = false;
   std::string path;       // show, child
   int32_t childIndex = 0;  // child
   std::string className;  // match
+  // find: the tests an entry must pass, none for a test not asked for.
+  std::optional<std::string> findName, findClass, findKey, findValue;
+  std::string before, after;  // diff: the two snapshots, "[PLANE=]FILE" each
   std::string output;     // html: the file to write; empty: standard output
 
   bool operator==(const BrowserOptions&) const = default;

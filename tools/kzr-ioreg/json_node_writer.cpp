@@ -6,7 +6,7 @@
 
 namespace kzr::ioreg {
 
-void WriteNodeMembers(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
+void WriteNodeFields(RegistryReader& reader, const host::ObjectRef& node, NodeDetail detail, JsonWriter& json) {
   for (const NodeMember& member : kNodeMembers) {
     json.Key(member.jsonKey);
     switch (member.kind) {
@@ -14,39 +14,24 @@ void WriteNodeMembers(RegistryReader& reader, const host::ObjectRef& node, JsonW
       case MemberKind::kInteger: json.Integer(reader.Integer(node, member.property)); break;
     }
   }
+  if (detail == NodeDetail::kFull) {
+    json.Key("dataCount");
+    json.Integer(reader.Integer(node, "DataCount"));
+  }
+  if (detail != NodeDetail::kMembers) {
+    json.Key("properties");
+    WriteValueJson(reader.Properties(node), json);
+  }
 }
 
-namespace {
-
-void WriteProperties(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
-  json.Key("properties");
-  WriteValueJson(reader.Properties(node), json);
-}
-
-// Writes the node's object, with its DataCount and Properties when `inFull`; null for nil.
-void WriteNodeObject(RegistryReader& reader, const host::ObjectRef& node, bool inFull, JsonWriter& json) {
+void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json, NodeDetail detail) {
   if (!node) {
     json.Null();
     return;
   }
   json.BeginObject();
-  WriteNodeMembers(reader, node, json);
-  if (inFull) {
-    json.Key("dataCount");
-    json.Integer(reader.Integer(node, "DataCount"));
-    WriteProperties(reader, node, json);
-  }
+  WriteNodeFields(reader, node, detail, json);
   json.EndObject();
-}
-
-}  // namespace
-
-void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
-  WriteNodeObject(reader, node, false, json);
-}
-
-void WriteNodeInFull(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json) {
-  WriteNodeObject(reader, node, true, json);
 }
 
 void JsonTreeSink::Enter(const host::ObjectRef& node, const TreePlace&) {
@@ -59,10 +44,7 @@ void JsonTreeSink::Enter(const host::ObjectRef& node, const TreePlace&) {
   WriteMembers(node);
 }
 
-void JsonTreeSink::WriteMembers(const host::ObjectRef& node) {
-  WriteNodeMembers(reader_, node, json_);
-  if (withProperties_) WriteProperties(reader_, node, json_);
-}
+void JsonTreeSink::WriteMembers(const host::ObjectRef& node) { WriteNodeFields(reader_, node, detail_, json_); }
 
 void JsonTreeSink::BeginChildren() {
   json_.Key("children");

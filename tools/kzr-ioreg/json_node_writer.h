@@ -12,18 +12,21 @@
 
 namespace kzr::ioreg {
 
-// Writes the node's members into the object open in `json`.
-void WriteNodeMembers(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
+// How much of a node is written: its members; its members and properties; its members,
+// DataCount and properties.
+enum class NodeDetail { kMembers, kProperties, kFull };
+
+// Writes the node's members (and more, as `detail` says) into the object open in `json`.
+void WriteNodeFields(RegistryReader& reader, const host::ObjectRef& node, NodeDetail detail, JsonWriter& json);
 // Writes the node as a whole object (null for nil).
-void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
-// Writes the node as a whole object with its DataCount and Properties (null for nil).
-void WriteNodeInFull(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json);
+void WriteNode(RegistryReader& reader, const host::ObjectRef& node, JsonWriter& json,
+               NodeDetail detail = NodeDetail::kMembers);
 
 // A tree walk as one nested node object.
 class JsonTreeSink : public TreeSink {
  public:
-  JsonTreeSink(RegistryReader& reader, JsonWriter& json, bool withProperties = false)
-      : reader_(reader), json_(json), withProperties_(withProperties) {}
+  JsonTreeSink(RegistryReader& reader, JsonWriter& json, NodeDetail detail = NodeDetail::kMembers)
+      : reader_(reader), json_(json), detail_(detail) {}
 
   void Enter(const host::ObjectRef& node, const TreePlace& place) override;
   void BeginChildren() override;
@@ -31,8 +34,7 @@ class JsonTreeSink : public TreeSink {
   void Leave() override;
 
  protected:
-  // Writes the members of a node (not nil) into its open object: the node's members, and its
-  // properties where they are asked for.
+  // Writes the members of a node (not nil) into its open object, as much as the sink's detail says.
   virtual void WriteMembers(const host::ObjectRef& node);
   RegistryReader& reader() const { return reader_; }
   JsonWriter& json() const { return json_; }
@@ -40,7 +42,7 @@ class JsonTreeSink : public TreeSink {
  private:
   RegistryReader& reader_;
   JsonWriter& json_;
-  bool withProperties_;
+  NodeDetail detail_;
   bool enteredNil_ = false;
 };
 

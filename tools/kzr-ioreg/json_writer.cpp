@@ -89,6 +89,10 @@ void JsonWriter::BeforeValue() {
   hasMembers_.back() = true;
 }
 
+void JsonWriter::AfterScalar() {
+  if (hasMembers_.empty()) out_ << '\n';
+}
+
 void JsonWriter::Open(char bracket) {
   BeforeValue();
   out_ << bracket;
@@ -115,6 +119,7 @@ void JsonWriter::Key(std::string_view key) {
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
   out_ << JsonStringLiteral(text);
+  AfterScalar();
 }
 
 void JsonWriter::Text(const std::optional<std::string>& text) {
@@ -128,6 +133,7 @@ void JsonWriter::Text(const std::optional<std::string>& text) {
 void JsonWriter::Integer(int64_t value) {
   BeforeValue();
   out_ << value;
+  AfterScalar();
 }
 
 void JsonWriter::Real(double value) {
@@ -135,16 +141,19 @@ void JsonWriter::Real(double value) {
   const auto written = std::to_chars(text, text + sizeof text, value);
   BeforeValue();
   out_.write(text, written.ptr - text);
+  AfterScalar();
 }
 
 void JsonWriter::Boolean(bool value) {
   BeforeValue();
   out_ << (value ? "true" : "false");
+  AfterScalar();
 }
 
 void JsonWriter::Null() {
   BeforeValue();
   out_ << "null";
+  AfterScalar();
 }
 
 void JsonWriter::Raw(std::string_view json) {

@@ -37,6 +37,7 @@ class JsonWriter {
 
  private:
   void BeforeValue();
+  void AfterScalar();  // a value at the top ends with a newline, as a closed top container does
   void Open(char bracket);
   void Close(char bracket);
 

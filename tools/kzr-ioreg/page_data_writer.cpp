@@ -19,7 +19,7 @@ class PageTreeSink : public JsonTreeSink {
 
  protected:
   void WriteMembers(const host::ObjectRef& node) override {
-    WriteNodeMembers(reader(), node, json());
+    WriteNodeFields(reader(), node, NodeDetail::kMembers, json());
     json().Key("dataCount");
     json().Integer(reader().Integer(node, "DataCount"));
     json().Key("properties");

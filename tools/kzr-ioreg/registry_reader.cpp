@@ -36,6 +36,16 @@ host::Value RegistryReader::Checked(host::Value result) {
   return result;
 }
 
+host::Value RegistryReader::Call(const host::ObjectRef& object, const char* method, const std::vector<host::Value>& arguments) {
+  return Checked(host_.CallMethod(object, method, arguments));
+}
+
+host::ObjectRef RegistryReader::NewInstance(const char* className) {
+  host::ObjectRef instance = host_.NewInstance(className);
+  Checked(host::Value());
+  return instance;
+}
+
 host::ObjectRef RegistryReader::PlaneRoot(const std::string& plane) {
   for (const PlaneRootMethod& root : kPlaneRootMethods) {
     if (plane == root.plane) return ObjectOf(Checked(host_.CallModule(kModule, root.method)));
@@ -48,11 +58,11 @@ host::ObjectRef RegistryReader::MatchingServices(const std::string& className) {
 }
 
 host::ObjectRef RegistryReader::Children(const host::ObjectRef& node) {
-  return ObjectOf(Checked(host_.CallMethod(node, "Children")));
+  return ObjectOf(Call(node, "Children"));
 }
 
 host::ObjectRef RegistryReader::Child(const host::ObjectRef& node, int32_t index) {
-  return ObjectOf(Checked(host_.CallMethod(node, "Child", {host::Value::Integer(index)})));
+  return ObjectOf(Call(node, "Child", {host::Value::Integer(index)}));
 }
 
 std::optional<std::string> RegistryReader::Text(const host::ObjectRef& node, const char* property) {
@@ -71,7 +81,7 @@ int32_t RegistryReader::Integer(const host::ObjectRef& node, const char* propert
 }
 
 ReceivedValue RegistryReader::Properties(const host::ObjectRef& node) {
-  return ReceiveValue(host_, Checked(host_.CallMethod(node, "Properties")));
+  return ReceiveValue(host_, Call(node, "Properties"));
 }
 
 ReceivedValue RegistryReader::PerformanceStatistics() {

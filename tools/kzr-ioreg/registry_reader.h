@@ -32,6 +32,12 @@ class RegistryReader {
 
   host::Host& host() const { return host_; }
 
+  // Any member of an object by its declared name, as host code calls it (objects of the host's own
+  // classes and sibling wrappers too); an object or string result is the caller's.
+  host::Value Call(const host::ObjectRef& object, const char* method, const std::vector<host::Value>& arguments = {});
+  // A new instance of the class, which the caller owns; nil when the host has no such class.
+  host::ObjectRef NewInstance(const char* className);
+
   // Each returns a reference the caller owns, nil when the member gives nil.
   host::ObjectRef PlaneRoot(const std::string& plane);  // ServiceRoot for IOService, ..., else Root(plane)
   host::ObjectRef MatchingServices(const std::string& className);

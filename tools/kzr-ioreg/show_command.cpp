@@ -11,7 +11,7 @@ namespace {
 void WriteOneNode(RegistryReader& reader, const host::ObjectRef& node, bool json, std::ostream& out) {
   if (json) {
     JsonWriter writer(out);
-    WriteNodeInFull(reader, node, writer);
+    WriteNode(reader, node, writer, NodeDetail::kFull);
   } else {
     WriteNodeText(reader, node, out);
   }

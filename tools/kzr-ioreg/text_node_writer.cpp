@@ -24,7 +24,7 @@ void WriteNodeText(RegistryReader& reader, const host::ObjectRef& node, std::ost
     out << "\n";
   }
   out << std::left << std::setw(13) << "DataCount" << reader.Integer(node, "DataCount") << "\n";
-  WritePropertyLines(reader.Properties(node), "", out);
+  WritePropertyBlock(reader.Properties(node), "", out);
 }
 
 }  // namespace kzr::ioreg

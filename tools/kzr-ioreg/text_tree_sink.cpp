@@ -21,7 +21,7 @@ void TextTreeSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
 void TextTreeSink::WriteProperties(const host::ObjectRef& node, const TreePlace& place) {
   const bool childrenFollow = !place.atDepthLimit && reader_.Integer(node, "ChildCount") > 0;
   const std::string prefix = guides_ + (place.last ? "  " : "| ") + (childrenFollow ? "| " : "  ");
-  WritePropertyLines(reader_.Properties(node), prefix, out_);
+  WritePropertyBlock(reader_.Properties(node), prefix, out_);
   out_ << prefix << "\n";
 }
 

@@ -6,15 +6,18 @@
 
 namespace kzr::ioreg {
 
+host::ObjectRef RootOfPlane(RegistryReader& reader, const std::string& plane, std::ostream& err) {
+  host::ObjectRef root = reader.PlaneRoot(plane);
+  if (!root) err << "kzr-ioreg: the plane " << plane << " has no root\n";
+  return root;
+}
+
 int RunTree(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
-  host::ObjectRef root = reader.PlaneRoot(options.plane);
-  if (!root) {
-    err << "kzr-ioreg: the plane " << options.plane << " has no root\n";
-    return kExitNotFound;
-  }
+  host::ObjectRef root = RootOfPlane(reader, options.plane, err);
+  if (!root) return kExitNotFound;
   if (options.json) {
     JsonWriter json(out);
-    JsonTreeSink sink(reader, json, options.properties);
+    JsonTreeSink sink(reader, json, options.properties ? NodeDetail::kProperties : NodeDetail::kMembers);
     WalkTree(reader, std::move(root), options.depth, sink);
   } else {
     TextTreeSink sink(reader, out, options.properties);

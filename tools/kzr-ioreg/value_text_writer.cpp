@@ -90,8 +90,12 @@ void WritePropertyLines(const ReceivedValue& properties, const std::string& pref
   lines.reserve(properties.pairs.size());
   for (const auto& [key, item] : properties.pairs) lines.emplace_back(ValueText(key), ValueText(item));
   std::sort(lines.begin(), lines.end());
+  for (const auto& [key, item] : lines) out << prefix << key << " = " << item << "\n";
+}
+
+void WritePropertyBlock(const ReceivedValue& properties, const std::string& prefix, std::ostream& out) {
   out << prefix << "{\n";
-  for (const auto& [key, item] : lines) out << prefix << "  " << key << " = " << item << "\n";
+  WritePropertyLines(properties, prefix + "  ", out);
   out << prefix << "}\n";
 }
 

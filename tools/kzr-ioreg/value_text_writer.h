@@ -21,9 +21,12 @@ std::string ValueText(const ReceivedValue& value);
 // a wrapper's class name; "" for an array or Dictionary.
 std::string ScalarText(const ReceivedValue& value);
 
-// A Dictionary's pairs as ioreg shows an entry's properties, sorted by key: `prefix{`, then
-// `prefix  "key" = value` a pair, then `prefix}`. Anything else: `prefix` and its text on one line.
+// A Dictionary's pairs sorted by key, `prefix"key" = value` a line. Anything else: `prefix` and
+// its text on one line.
 void WritePropertyLines(const ReceivedValue& properties, const std::string& prefix, std::ostream& out);
+// The pairs as ioreg shows an entry's properties: `prefix{`, the lines indented by two more
+// spaces, `prefix}`.
+void WritePropertyBlock(const ReceivedValue& properties, const std::string& prefix, std::ostream& out);
 
 }  // namespace kzr::ioreg
 

@@ -1,0 +1,100 @@
+// find: every entry of a plane that passes all the tests given (Name and IOClass by substring,
+// IOClass also by a class it derives from, a property key exactly and a value by its text, both
+// at any depth), met as tree meets them; one path a line, or nodes with their properties.
+#include <set>
+
+#include "browser_fixture.h"
+#include "model_tree.h"
+#include "support/real_saves.h"
+#include "tiny_registry.h"
+
+namespace kzr::browser_test {
+namespace {
+
+using nlohmann::json;
+
+struct FindCase {
+  const char* name;
+  std::vector<std::string> tests;
+  std::vector<std::string> paths;  // in the order of the walk
+};
+
+void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
+
+const FindCase kFinds[] = {
+    {"NameWithin", {"--name", "A"}, {"IOService:/A@1", "IOService:/A@1/A1", "IOService:/A@1/A2@2"}},
+    {"NameAndClass", {"--name", "A", "--class", "Device"}, {"IOService:/A@1/A1", "IOService:/A@1/A2@2"}},
+    {"ClassByWhatItDerivesFrom", {"--class", "TinyBlockDriver"}, {"IOService:/B/B1"}},
+    {"KeyAtTheTop", {"--key", "Config"}, {"IOService:/A@1"}},
+    {"KeyNested", {"--key", "Lanes"}, {"IOService:/A@1"}},
+    {"KeyIsExact", {"--key", "Lane"}, {}},
+    {"ValueWithinTexts", {"--value", "Tiny"}, {"IOService:/A@1", "IOService:/B/B1"}},
+    {"ValueOfANumber", {"--value", "51"}, {"IOService:/B/B1"}},
+    {"ValueOfABoolean", {"--value", "Yes"}, {"IOService:/B/B1"}},
+    {"ValueOfData", {"--value", "0102"}, {"IOService:/B/B1"}},
+    {"ValueUnderTheKey", {"--key", "Vendor", "--value", "Works"}, {"IOService:/A@1"}},
+    {"ValueUnderAnotherKey", {"--key", "Lanes", "--value", "Works"}, {}},
+    {"KeysAreNoValues", {"--value", "Config"}, {}},
+    {"OtherPlane", {"--plane", "IODeviceTree", "--name", "Disk"}, {"IODeviceTree:/Disk Q"}},
+};
+
+class FindTest : public BrowserTest, public testing::WithParamInterface<FindCase> {
+ protected:
+  std::vector<std::string> Arguments(bool asJson) {
+    std::vector<std::string> arguments{"find", "--snapshot", WriteSave(MakeTinyRegistry())};
+    arguments.insert(arguments.end(), GetParam().tests.begin(), GetParam().tests.end());
+    if (asJson) arguments.push_back("--json");
+    return arguments;
+  }
+};
+
+TEST_P(FindTest, TextGivesThePathsOfTheEntriesFound) {
+  const BrowserRun run = Run(Arguments(false));
+  std::string expected;
+  for (const std::string& path : GetParam().paths) expected += path + "\n";
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.exitCode, GetParam().paths.empty() ? 3 : 0) << run.err;
+}
+
+TEST_P(FindTest, JsonGivesTheNodesWithTheirProperties) {
+  const BrowserRun run = Run(Arguments(true));
+  const json nodes = json::parse(run.out);
+  ASSERT_EQ(nodes.size(), GetParam().paths.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(nodes[i]["path"], GetParam().paths[i]);
+    EXPECT_TRUE(nodes[i]["properties"].contains("Dictionary")) << nodes[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, FindTest, testing::ValuesIn(kFinds), CaseName());
+
+TEST_F(BrowserTest, FindWithoutTestsListsEveryEntryOfThePlane) {
+  const std::string snapshot = WriteSave(MakeTinyRegistry());
+  const BrowserRun run = Run({"find", "--snapshot", snapshot});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), NodeCount(RunJson({"tree", "--snapshot", snapshot})));
+}
+
+// On the sample and every real save, a class finds what MatchingServices finds (as sets of paths:
+// the walk and the matching go in orders of their own).
+class SavedFindTest : public BrowserTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(SavedFindTest, ClassFindsWhatMatchingFinds) {
+  const std::string file = SnapshotOfCase(GetParam());
+  for (const std::string className : {"IOBlockStorageDriver", "IOMedia"}) {
+    std::set<std::string> matched, found;
+    for (const json& node : RunJson({"match", className, "--snapshot", file})) matched.insert(node["path"]);
+    const BrowserRun run = Run({"find", "--class", className, "--snapshot", file, "--json"});
+    for (const json& node : json::parse(run.out)) {
+      found.insert(node["path"]);
+      const bool byName = node["class"].get<std::string>().find(className) != std::string::npos;
+      EXPECT_TRUE(byName || matched.count(node["path"])) << className << ": " << node["path"];
+    }
+    for (const std::string& path : matched) EXPECT_TRUE(found.count(path)) << className << ": " << path;
+  }
+}
+
+KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, SavedFindTest, SampleAndSaveFiles(), std::identity(), SaveFileTestName);
+
+}  // namespace
+}  // namespace kzr::browser_test

@@ -1,0 +1,18 @@
+// Loading the snapshots that a command line names into the registry, with what the loader says.
+#ifndef KZR_TOOLS_KZR_IOREG_SNAPSHOT_ARGUMENTS_H
+#define KZR_TOOLS_KZR_IOREG_SNAPSHOT_ARGUMENTS_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kzr::ioreg {
+
+// Loads the snapshots, each "[PLANE=]FILE" (the bundled sample when none is named), in place of
+// what the registry held. Tells `err` each warning of a snapshot that loads in part; false after
+// telling it the loader's message when they do not load.
+bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err);
+
+}  // namespace kzr::ioreg
+
+#endif
