@@ -1,9 +1,9 @@
 // The registry page of `kzr-ioreg html`: writing it for generated registries of 1,000 and 100,000
 // entries with properties (its cost and its size per entry, which the figures compare across
-// the sizes), and using it in a headless Chromium: opening the largest real save's page and the
-// 100,000-entry one (from the navigation to the page's load event, by which its script has shown
-// the tree), and a search over every entry of the latter that matches none, with the longest
-// stretch in which the page did not answer (what a user feels as a freeze).
+// the sizes), and using it in a headless Chromium: opening the largest real save's page, a
+// 2,000-entry one and a 100,000-entry one (from the navigation to the page's load event, by which
+// its script has shown the tree), and a search over every entry of the last that matches none,
+// with the longest stretch in which the page did not answer (what a user feels as a freeze).
 #include <benchmark/benchmark.h>
 #include <snapshot/registry_installer.h>
 
@@ -73,8 +73,8 @@ std::string WritePageFile(int64_t entries, benchmark::State& state) {
   return "file://" + path;
 }
 
-void BM_PageOpen(benchmark::State& state) {
-  const std::string url = WritePageFile(state.range(0), state);
+void BM_PageOpen(benchmark::State& state, int64_t entries) {
+  const std::string url = WritePageFile(entries, state);
   if (url.empty()) return;
   DevToolsPage page(KZR_CHROMIUM, 1100, 700);
   double seconds = 0;
@@ -113,8 +113,8 @@ constexpr const char* kSearchScript = R"js(
   })()
 )js";
 
-void BM_PageSearch(benchmark::State& state) {
-  const std::string url = WritePageFile(state.range(0), state);
+void BM_PageSearch(benchmark::State& state, int64_t entries) {
+  const std::string url = WritePageFile(entries, state);
   if (url.empty()) return;
   DevToolsPage page(KZR_CHROMIUM, 1100, 700);
   page.Open(url);
@@ -129,8 +129,10 @@ void BM_PageSearch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HtmlPage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageOpen)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageSearch)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageOpen, largest_save, 0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageOpen, generated_2000, 2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageOpen, generated_100000, 100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageSearch, generated_100000, 100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

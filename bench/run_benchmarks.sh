@@ -5,9 +5,12 @@
 # instructions of one walk through the plug-in with callgrind (only the walk, grouped by object
 # file: the plug-in is the host's private copy "kzr-plugin-*", made in a folder of its own),
 # then writes BUILD/bench.json and BUILD/bench-scale.svg and ends with one "ratio NAME VALUE"
-# line per figure.
+# line per figure. The benchmarks of the scale figures and the plot run for at least two seconds
+# (BENCH_SCALE_MIN_TIME), so that even the walks of the largest registries are timed a few times
+# over; the others for Google Benchmark's half second.
 set -euo pipefail
 build=${1:-build}
+scale_min_time=${BENCH_SCALE_MIN_TIME:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 results=$build/bench-results
 rm -rf "$results"
@@ -19,7 +22,11 @@ for program in "$build"/bench/*_bench; do
   number=0
   for name in $("$program" --benchmark_list_tests); do
     number=$((number + 1))
-    if ! shown=$("$program" --benchmark_filter="^$name\$" --benchmark_out_format=json \
+    case "$name" in
+      BM_PluginWalk/generated/* | BM_XmlRoute/generated/* | BM_PropertiesOfAFlatDictionary/*) min_time=$scale_min_time ;;
+      *) min_time=0.5 ;;
+    esac
+    if ! shown=$("$program" --benchmark_filter="^$name\$" --benchmark_min_time="$min_time" --benchmark_out_format=json \
                    --benchmark_out="$results/$(basename "$program")-$number.json" 2>"$results/stderr"); then
       cat "$results/stderr" >&2
       echo "make bench: $(basename "$program") $name failed" >&2

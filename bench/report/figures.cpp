@@ -9,6 +9,7 @@ enum class Rule {
   kPerEntryScale,     // CPU time per entry of the first over the second's
   kCounter,           // a counter of the first benchmark
   kCounterExcess,     // the first's counter beyond the second's (the work the first adds)
+  kCounterRatio,      // the first's counter over the second's
   kInstructionShare,  // the plug-in's share of the instructions of the counted walk
 };
 
@@ -19,7 +20,7 @@ struct FigureRule {
   const char* second;
   double target;
   const char* what;
-  const char* counter = nullptr;  // the counter of kCounter and kCounterExcess
+  const char* counter = nullptr;  // the counter of kCounter, kCounterExcess and kCounterRatio
 };
 
 const FigureRule kFigureRules[] = {
@@ -51,6 +52,20 @@ const FigureRule kFigureRules[] = {
     {"setter_lookups_per_flat_fill", Rule::kCounter, "BM_PropertiesOfAFlatDictionary/1000", nullptr, 1,
      "REALLoadObjectMethod lookups of the Dictionary's setter in one fill of 1,000 scalar pairs, as the host counts them",
      "setter_lookups"},
+    {"scale_html", Rule::kPerEntryScale, "BM_HtmlPage/100000", "BM_HtmlPage/1000", 1.3,
+     "kzr-ioreg html cost per entry at 100,000 generated entries with properties over that at 1,000"},
+    {"html_size_scale", Rule::kCounterRatio, "BM_HtmlPage/100000", "BM_HtmlPage/1000", 1.1,
+     "kzr-ioreg html page bytes per entry at 100,000 generated entries with properties over those at 1,000",
+     "page_bytes_per_entry"},
+    {"page_open_save", Rule::kCounter, "BM_PageOpen/largest_save/iterations:3/manual_time", nullptr, 1,
+     "seconds from opening the largest real save's page in headless Chromium to its load event, the tree shown",
+     "open_seconds"},
+    {"page_open_2000", Rule::kCounter, "BM_PageOpen/generated_2000/iterations:3/manual_time", nullptr, 1,
+     "seconds from opening the page of 2,000 generated entries with properties to its load event", "open_seconds"},
+    {"page_open_100000", Rule::kCounter, "BM_PageOpen/generated_100000/iterations:3/manual_time", nullptr, 2,
+     "seconds from opening the page of 100,000 generated entries with properties to its load event", "open_seconds"},
+    {"page_search_unanswered_100000", Rule::kCounter, "BM_PageSearch/generated_100000/iterations:3/manual_time", nullptr,
+     100, "longest milliseconds the page did not answer during a search of 100,000 generated entries", "longest_unanswered_ms"},
 };
 
 nlohmann::json InputOf(const std::string& name, const BenchmarkResult& result) {
@@ -88,10 +103,12 @@ void ComputeFromResults(const FigureRule& rule, const BenchmarkResults& results,
     return;
   }
   const BenchmarkResult* second = Input(results, rule.second, figure);
-  if (rule.rule == Rule::kCounterExcess) {
+  if (rule.rule == Rule::kCounterExcess || rule.rule == Rule::kCounterRatio) {
     const std::optional<double> mine = CounterOf(first, rule.first, rule.counter, figure);
     const std::optional<double> base = CounterOf(second, rule.second, rule.counter, figure);
-    if (mine && base) figure.value = *mine - *base;
+    if (!mine || !base) return;
+    if (rule.rule == Rule::kCounterExcess) figure.value = *mine - *base;
+    else if (*base > 0) figure.value = *mine / *base;
     return;
   }
   if (!first || !second || second->cpuSeconds <= 0) return;

@@ -48,6 +48,16 @@ ObjectHeader* Header(const HostObject* object) {
   return reinterpret_cast<ObjectHeader*>(const_cast<HostObject*>(object));
 }
 
+// Whether `object` is live: the object found live last, else a look in the books. Inlined into
+// the books' own questions about an object.
+inline bool IsLive(const HostObject* object) {
+  ObjectBook& book = Book();
+  if (object == book.lastFoundLive && object != nullptr) return true;
+  if (!book.live.Contains(object) || Header(object)->magic != kLiveObjectMagic) return false;
+  book.lastFoundLive = object;
+  return true;
+}
+
 // A zero-filled block of `size` bytes: the latest one a destroyed object of that size left while
 // addresses are reused, else a new one.
 void* NewBlock(size_t size) {
@@ -135,16 +145,10 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
   return object;
 }
 
-bool IsLiveObject(const HostObject* object) {
-  ObjectBook& book = Book();
-  if (object == book.lastFoundLive && object != nullptr) return true;
-  if (!book.live.Contains(object) || Header(object)->magic != kLiveObjectMagic) return false;
-  book.lastFoundLive = object;
-  return true;
-}
+bool IsLiveObject(const HostObject* object) { return IsLive(object); }
 
 bool CheckLiveObject(const HostObject* object, const char* caller) {
-  if (IsLiveObject(object)) return true;
+  if (IsLive(object)) return true;
   if (object == nullptr) return false;
   if (!Book().quarantine.Holds(object)) {
     ReportHostMisuse(caller, object, "is not a host object");
@@ -175,10 +179,10 @@ void DropObjectLock(HostObject* object, const char* caller) {
   if (--header->lockCount == 0) DestroyObject(object, caller);
 }
 
-HostClass* ClassOf(const HostObject* object) { return IsLiveObject(object) ? Header(object)->hostClass : nullptr; }
+HostClass* ClassOf(const HostObject* object) { return IsLive(object) ? Header(object)->hostClass : nullptr; }
 
 char* InstanceData(HostObject* object) {
-  return IsLiveObject(object) ? reinterpret_cast<char*>(object) + Header(object)->hostClass->dataOffset : nullptr;
+  return IsLive(object) ? reinterpret_cast<char*>(object) + Header(object)->hostClass->dataOffset : nullptr;
 }
 
 int32_t ObjectLockCount(const HostObject* object) { return IsLiveObject(object) ? Header(object)->lockCount : 0; }

@@ -38,6 +38,16 @@ StringBook* gStrings = nullptr;
 
 StringBook& Strings() { return *(gStrings != nullptr ? gStrings : (gStrings = NewStringBook())); }
 
+// Whether `string` is live: the string found live last, else a look in the books. Inlined into
+// the books' own check of a string.
+inline bool IsLive(const HostString* string) {
+  StringBook& book = Strings();
+  if (string == book.lastFoundLive && string != nullptr) return true;
+  if (!book.live.Contains(string)) return false;
+  book.lastFoundLive = string;
+  return true;
+}
+
 struct MisuseBook {
   size_t count = 0;
   std::vector<std::string> reports;
@@ -66,20 +76,14 @@ void RetireString(HostString* string) {
   Strings().quarantine.Add(string);
 }
 
-bool IsLiveString(const HostString* string) {
-  StringBook& book = Strings();
-  if (string == book.lastFoundLive && string != nullptr) return true;
-  if (!book.live.Contains(string)) return false;
-  book.lastFoundLive = string;
-  return true;
-}
+bool IsLiveString(const HostString* string) { return IsLive(string); }
 
 size_t LiveStringCount() { return Strings().live.size(); }
 
 void SetStringQuarantineLimit(size_t strings) { Strings().quarantine.SetLimit(strings); }
 
 bool CheckLiveString(const HostString* string, const char* caller) {
-  if (IsLiveString(string)) return true;
+  if (IsLive(string)) return true;
   if (!string) return false;
   if (!Strings().quarantine.Holds(string)) {
     ReportStringMisuse(caller, string, "is not a live string");

@@ -70,23 +70,45 @@ const char* const kShownEntries = R"js(
   }))
 )js";
 
-const char* const kPanel = R"js(
-  (() => {
+namespace {
+
+// A function of the scripts below: the rows of a list of members shown (see kPanel).
+const std::string kMemberRows = R"js(
+  const rows = (list) => [...list.children].map((item) => {
+    const details = item.querySelector(":scope > details");
+    const head = details ? details.querySelector(":scope > summary") : item;
+    const row = {key: head.querySelector(":scope > .key").textContent, type: head.querySelector(":scope > .type").textContent};
+    if (details) return {...row, members: rows(details.querySelector(":scope > .members"))};
+    const value = item.querySelector(":scope > .value");
+    if (row.type !== "MemoryBlock") return {...row, value: value.textContent};
+    return {...row, hex: value.querySelector(".hex").textContent, text: value.querySelector(".text")?.textContent ?? null};
+  });
+)js";
+
+}  // namespace
+
+const std::string kPanel = "(() => {" + kMemberRows + R"js(
     const panel = document.getElementById("details");
     const text = (selector) => panel.querySelector(selector)?.textContent ?? null;
     const members = {};
     for (const term of panel.querySelectorAll(".node-members dt")) members[term.textContent] = term.nextElementSibling.textContent;
-    const rows = (list) => [...list.children].map((item) => {
-      const details = item.querySelector(":scope > details");
-      const head = details ? details.querySelector(":scope > summary") : item;
-      const row = {key: head.querySelector(":scope > .key").textContent, type: head.querySelector(":scope > .type").textContent};
-      if (details) return {...row, members: rows(details.querySelector(":scope > .members"))};
-      const value = item.querySelector(":scope > .value");
-      if (row.type !== "MemoryBlock") return {...row, value: value.textContent};
-      return {...row, hex: value.querySelector(".hex").textContent, text: value.querySelector(".text")?.textContent ?? null};
-    });
     const list = panel.querySelector(".properties > .members");
     return {name: text(".entry-name"), path: text(".entry-path .path"), members, properties: list ? rows(list) : null};
+  })()
+)js";
+
+const std::string kGpuRows = "(() => {" + kMemberRows + R"js(
+    const list = document.querySelector("#gpu-statistics > .members");
+    return list ? rows(list) : document.getElementById("gpu-statistics").textContent;
+  })()
+)js";
+
+const char* const kDrivesTable = R"js(
+  (() => {
+    const table = document.getElementById("drives-table");
+    if (!table) return document.getElementById("drives-view").querySelector(".empty").textContent;
+    const cells = (row) => [...row.cells].map((cell) => cell.textContent);
+    return {head: cells(table.tHead.rows[0]), rows: [...table.tBodies[0].rows].map(cells)};
   })()
 )js";
 
@@ -133,12 +155,6 @@ nlohmann::json RowOf(const std::string& key, const nlohmann::json& value) {
   return {{"key", key}, {"type", type}, {"value", ScalarShown(type, content)}};
 }
 
-// The text of a Dictionary key.
-std::string KeyShown(const nlohmann::json& key) {
-  if (key.is_null()) return "nil";
-  return ScalarShown(key.begin().key(), key.begin().value());
-}
-
 nlohmann::json MemberRowsOf(const nlohmann::json& container) {
   nlohmann::json rows = nlohmann::json::array();
   const std::string type = container.begin().key();
@@ -147,7 +163,7 @@ nlohmann::json MemberRowsOf(const nlohmann::json& container) {
     for (size_t i = 0; i < content.size(); ++i) rows.push_back(RowOf(std::to_string(i), content[i]));
     return rows;
   }
-  for (const nlohmann::json& pair : content) rows.push_back(RowOf(KeyShown(pair[0]), pair[1]));
+  for (const nlohmann::json& pair : content) rows.push_back(RowOf(ValueShown(pair[0]), pair[1]));
   std::stable_sort(rows.begin(), rows.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
     return a["key"].get<std::string>() < b["key"].get<std::string>();
   });
@@ -156,9 +172,28 @@ nlohmann::json MemberRowsOf(const nlohmann::json& container) {
 
 }  // namespace
 
+std::string ValueShown(const nlohmann::json& value) {
+  if (value.is_null()) return "nil";
+  return ScalarShown(value.begin().key(), value.begin().value());
+}
+
 nlohmann::json PanelRowsOf(const nlohmann::json& properties) {
   if (properties.is_object() && properties.contains("Dictionary")) return MemberRowsOf(properties);
   return nlohmann::json::array({RowOf("Properties", properties)});
+}
+
+nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& head) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const nlohmann::json& drive : drives) {
+    nlohmann::json row = nlohmann::json::array({drive["bsdName"].is_null() ? "" : drive["bsdName"]});
+    for (size_t column = 1; column + 1 < head.size(); ++column) {
+      const nlohmann::json& statistics = drive["statistics"];
+      row.push_back(statistics.contains(head[column]) ? ValueShown(statistics[head[column]]) : "");
+    }
+    row.push_back(drive["path"].is_null() ? "" : drive["path"]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 nlohmann::json EntriesOfTree(const nlohmann::json& node, int levels, int level) {

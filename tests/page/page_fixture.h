@@ -56,15 +56,28 @@ extern const char* const kMatchedNames;
 // "properties": ROWS}, where ROWS are the rows of the properties shown, top to bottom, each
 // {"key", "type", "value"} for a scalar ({"key", "type", "hex", "text"} for data, "text" null
 // where none is shown) and {"key", "type", "members": ROWS} for a Dictionary or an array.
-extern const char* const kPanel;
+extern const std::string kPanel;
+// The GPU view's rows, as kPanel reads properties; the view's text when it shows no list.
+extern const std::string kGpuRows;
+// The Drives view's table: {"head": [heading, ...], "rows": [[cell text, ...], ...]}; the view's
+// text when it shows no table.
+extern const char* const kDrivesTable;
 
 // The entries of a `tree --json` node down to `levels` below it, as kShownEntries gives them
 // (a nil child as "(nil)" without class), the node at `level`.
 nlohmann::json EntriesOfTree(const nlohmann::json& node, int levels, int level = 1);
 
+// The text the page shows for a scalar given in the JSON value form (nil as "nil"), as `tree -l`
+// writes it without its quotes and marks.
+std::string ValueShown(const nlohmann::json& value);
+
 // The rows the panel shows for Properties given in the JSON value form, as kPanel reads them:
 // Dictionary members sorted by key, values in the text of `tree -l` without its quotes and marks.
 nlohmann::json PanelRowsOf(const nlohmann::json& properties);
+
+// The rows the Drives table shows for `drives --json`, as kDrivesTable reads them, the counters
+// under the headings `head` gives ("BSD Name", the counters' key texts, "Path").
+nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& head);
 
 // The node of a `tree --json` tree reached from its root through the children named `names`.
 const nlohmann::json& NodeAt(const nlohmann::json& root, const std::vector<std::string>& names);

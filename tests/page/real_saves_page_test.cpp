@@ -1,7 +1,8 @@
 // The page of every real save of the shared folder (skipped where it is absent) in Chromium: it
 // opens with no report, its plane switcher lists the planes in which the save's root has
-// children, each plane opens with the tree `tree --json` gives, and a link to a block-storage
-// driver deep in the tree opens it with the members `show --json` gives.
+// children, each plane opens with the tree `tree --json` gives, the Drives view shows the counters
+// `drives --json` gives, and a link to a block-storage driver deep in the tree opens it with the
+// members and properties `show --json` gives.
 #include <snapshot/snapshot_loader.h>
 
 #include <gmock/gmock.h>
@@ -41,6 +42,11 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
     EXPECT_EQ(Read(kShownEntries), EntriesOfTree(RunJson({"tree", "--plane", plane, "--depth", "2", "--snapshot", save}), 2))
         << plane;
   }
+  Page().Click("#tab-drives");
+  const json drives = json::parse(Run({"--json", "drives", "--snapshot", save}).out);
+  const json table = Read(kDrivesTable);
+  if (drives.empty()) EXPECT_EQ(table, "NextDrive gave no block-storage driver.");
+  else EXPECT_EQ(table["rows"], DriveRowsOf(drives, table["head"]));
   const json drivers = RunJson({"match", "IOBlockStorageDriver", "--snapshot", save});
   if (drivers.empty()) return;
   const std::string path = drivers.back()["path"];
@@ -53,6 +59,7 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
                                     {"ChildCount", "childCount"}, {"ParentCount", "parentCount"}}) {
     EXPECT_EQ(panel["members"][member], shown[key].is_string() ? shown[key] : json(shown[key].dump())) << member;
   }
+  EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
 }
 
 KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, RealSavePageTest, browser_test::RegistryDumpParameters(), std::identity(),

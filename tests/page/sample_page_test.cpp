@@ -3,7 +3,7 @@
 // to the build folder, build/page-sample.png); expanding an
 // entry by click or by keyboard shows its children as `tree --json` gives them, the keys move
 // the selection as in tree views; the URL fragment opens the entry its path names and follows
-// the selection.
+// the selection; a search with Match case finds the entries `find --value` finds.
 #include <gmock/gmock.h>
 
 #include "page_fixture.h"
@@ -174,7 +174,7 @@ const char* const kShownEntryPaths[] = {
     "IODeviceTree:/",
 };
 
-TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGives) {
+TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGivesAndCopiesItsPath) {
   OpenPage(url_);
   for (const char* path : kShownEntryPaths) {
     SCOPED_TRACE(path);
@@ -187,6 +187,33 @@ TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGives) {
                                       {"RetainCount", shown["retainCount"].dump()}, {"ChildCount", shown["childCount"].dump()},
                                       {"ParentCount", shown["parentCount"].dump()}, {"DataCount", shown["dataCount"].dump()}}));
     EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
+  }
+  Page().AllowClipboard();
+  Page().Click("#details .copy");
+  EXPECT_EQ(Read("navigator.clipboard.readText()"), kShownEntryPaths[std::size(kShownEntryPaths) - 1]);
+}
+
+// Texts that the sample holds in property values alone (no name, class or key holds them): in
+// Strings, an Integer of a nested Dictionary, data's text, a Double, Booleans.
+const char* const kValueTexts[] = {"disk", "402653184", "PNP0C0F", "0.125", "Yes"};
+
+TEST_F(SamplePageTest, SearchWithMatchCaseFindsWhatFindByValueFinds) {
+  OpenPage(url_);
+  Read("document.getElementById('match-case').click()");
+  for (const char* text : kValueTexts) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> found;
+    for (const json& node : RunJson({"find", "--value", text})) found.push_back(node["path"]);
+    ASSERT_FALSE(found.empty());
+    Search(text);
+    EXPECT_EQ(Read("document.getElementById('match-count').textContent"),
+              std::to_string(found.size()) + (found.size() == 1 ? " match" : " matches"));
+    std::vector<std::string> matched;
+    for (size_t i = 0; i < found.size(); ++i) {
+      Page().PressKey("Enter");
+      matched.push_back(Read(kPanel)["path"]);
+    }
+    EXPECT_EQ(matched, found);
   }
 }
 

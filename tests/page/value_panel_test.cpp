@@ -1,7 +1,8 @@
 // The property panel and the search over a registry with every kind of value: the panel shows
 // each value as `show --json` gives it (its host type, its text as `tree -l` writes it, data as
-// hex with its text, containers with their members), keys sorted by code point; the search finds
-// entries by a property value and by a key, and marks what it found.
+// hex with its text, containers with their members), keys sorted by code point, and the Drives and
+// GPU views say that the registry has neither; the search finds entries by a property value and
+// by a key, and marks what it found.
 #include <gmock/gmock.h>
 
 #include "page_fixture.h"
@@ -29,6 +30,10 @@ TEST_F(ValuePanelTest, EveryKindShowsAsShowGivesIt) {
   const json panel = Read(kPanel);
   EXPECT_EQ(panel["members"]["DataCount"], shown["dataCount"].dump());
   EXPECT_EQ(panel["properties"], PanelRowsOf(shown["properties"]));
+  Page().Click("#tab-drives");
+  EXPECT_EQ(Read(kDrivesTable), "NextDrive gave no block-storage driver.");
+  Page().Click("#tab-gpu");
+  EXPECT_EQ(Read(kGpuRows), "PerformanceStatistics gave nil: no accelerator publishes any.");
 }
 
 constexpr const char* kMarks = "[...document.querySelectorAll('mark')].map((mark) => mark.textContent)";

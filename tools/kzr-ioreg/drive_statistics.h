@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "json_writer.h"
 #include "received_value.h"
 #include "registry_reader.h"
 
@@ -29,6 +30,10 @@ struct DriveReport {
 
 // Throws std::runtime_error when the plug-in has no DarwinDriveStatisticsKZR class.
 DriveReport ReadDriveStatistics(RegistryReader& reader);
+
+// The drivers as a JSON array of {"path", "bsdName", "statistics": {key text: value}}, each
+// value in the JSON value form, only the counters the driver publishes.
+void WriteDrivesJson(const DriveReport& report, JsonWriter& json);
 
 }  // namespace kzr::ioreg
 

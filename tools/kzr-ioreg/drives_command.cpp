@@ -8,7 +8,6 @@
 #include "commands.h"
 #include "drive_statistics.h"
 #include "json_writer.h"
-#include "value_json_writer.h"
 #include "value_text_writer.h"
 
 namespace kzr::ioreg {
@@ -49,34 +48,13 @@ void WriteTable(const std::vector<Row>& rows, std::ostream& out) {
   }
 }
 
-void WriteJson(const DriveReport& report, std::ostream& out) {
-  JsonWriter json(out);
-  json.BeginArray();
-  for (const DriveStatistics& drive : report.drives) {
-    json.BeginObject();
-    json.Key("path");
-    json.Text(drive.path);
-    json.Key("bsdName");
-    json.Text(drive.bsdName);
-    json.Key("statistics");
-    json.BeginObject();
-    for (size_t i = 0; i < drive.counters.size(); ++i) {
-      if (drive.counters[i].kind == ReceivedValue::Kind::kNil) continue;
-      json.Key(report.counterKeys[i]);
-      WriteValueJson(drive.counters[i], json);
-    }
-    json.EndObject();
-    json.EndObject();
-  }
-  json.EndArray();
-}
-
 }  // namespace
 
 int RunDrives(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
   const DriveReport report = ReadDriveStatistics(reader);
   if (options.json) {
-    WriteJson(report, out);
+    JsonWriter json(out);
+    WriteDrivesJson(report, json);
   } else if (!report.drives.empty()) {
     WriteTable(TableOf(report), out);
   }

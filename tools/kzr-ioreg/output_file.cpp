@@ -16,7 +16,10 @@ namespace kzr::ioreg {
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   std::string pattern = path_ + ".XXXXXX";
   const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) return;
+  if (descriptor < 0) {
+    openError_ = errno;
+    return;
+  }
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(descriptor, 0666 & ~mask);
@@ -30,7 +33,7 @@ OutputFile::~OutputFile() {
 }
 
 std::optional<std::string> OutputFile::Commit() {
-  if (!stream_.is_open()) return "cannot write " + path_ + ": " + std::strerror(errno);
+  if (!stream_.is_open()) return "cannot write " + path_ + ": " + std::strerror(openError_ ? openError_ : EIO);
   stream_.close();
   if (stream_.fail()) return "cannot write " + path_;
   if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {

@@ -28,6 +28,7 @@ class OutputFile {
   std::string path_;
   std::string temporaryPath_;
   std::ofstream stream_;
+  int openError_ = 0;  // errno of a temporary file that could not be made
   bool committed_ = false;
 };
 

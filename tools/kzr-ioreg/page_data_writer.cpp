@@ -1,12 +1,15 @@
-// Writing the page's data: the planes that hold entries, each walked from its root, then the
-// property lists their nodes refer to.
+// Writing the page's data: the planes that hold entries, each walked from its root, the property
+// lists their nodes refer to, then the drives' and the accelerator's statistics as the drives and
+// gpu commands read them.
 #include "page_data_writer.h"
 
 #include <IOKitStandIn.h>
 
+#include "drive_statistics.h"
 #include "json_node_writer.h"
 #include "page_property_table.h"
 #include "tree_walk.h"
+#include "value_json_writer.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -43,6 +46,19 @@ void WritePlane(RegistryReader& reader, const std::string& plane, PropertyTable&
   json.EndObject();
 }
 
+// Writes the drivers' counters as {"counters": [key text, ...], "drives": [...]}.
+void WriteDrives(RegistryReader& reader, JsonWriter& json) {
+  const DriveReport report = ReadDriveStatistics(reader);
+  json.BeginObject();
+  json.Key("counters");
+  json.BeginArray();
+  for (const std::string& key : report.counterKeys) json.String(key);
+  json.EndArray();
+  json.Key("drives");
+  WriteDrivesJson(report, json);
+  json.EndObject();
+}
+
 }  // namespace
 
 void WritePageData(RegistryReader& reader, const std::string& title, JsonWriter& json) {
@@ -56,6 +72,10 @@ void WritePageData(RegistryReader& reader, const std::string& title, JsonWriter&
   json.EndArray();
   json.Key("properties");
   table.Write(json);
+  json.Key("drives");
+  WriteDrives(reader, json);
+  json.Key("gpu");
+  WriteValueJson(reader.PerformanceStatistics(), json);
   json.EndObject();
 }
 

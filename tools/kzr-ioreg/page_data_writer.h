@@ -3,12 +3,16 @@
 //
 //   {"title": "sample-mac.ioreg",
 //    "planes": [{"name": "IOService", "root": NODE}, ...],
-//    "properties": [LIST, ...]}
+//    "properties": [LIST, ...],
+//    "drives": {"counters": [KEY, ...], "drives": [DRIVE, ...]},
+//    "gpu": VALUE}
 //
 // where NODE is a node as `tree --json` writes it, with "children" to every depth, its
-// "dataCount", and as "properties" the number of its Properties in the list of lists at the end
+// "dataCount", and as "properties" the number of its Properties in the top-level list of lists
 // (each LIST in the JSON value form of value_json_writer.h, each distinct one once). The planes
-// are those of the registry whose root has children in them, in the registry's order.
+// are those of the registry whose root has children in them, in the registry's order. KEY is a
+// counter's key text and DRIVE a driver as `drives --json` writes it (drive_statistics.h); VALUE
+// is the module's PerformanceStatistics, as `gpu --json` writes it.
 #ifndef KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 

@@ -90,7 +90,13 @@ void __CFDictionary::Remove(const void* key) {
   ReleasePair(storedKey, value);
 }
 
+// Every key and value is asked for before the first is retained, so that a copy of pairs that
+// lie outside the caches waits for their memory once, not once a pair.
 void __CFDictionary::CopyPairsOf(const __CFDictionary& source) {
+  for (const auto& [key, value] : source.entries) {
+    __builtin_prefetch(key, 1);
+    __builtin_prefetch(value, 1);
+  }
   entries.reserve(source.entries.size());
   for (const auto& [key, value] : source.entries) entries.emplace_back(RetainKey(key), RetainValue(value));
   positions_ = source.positions_;

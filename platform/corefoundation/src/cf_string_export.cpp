@@ -20,9 +20,11 @@ bool IsAscii(const std::u16string& text) {
 // Writes the text, which is all ASCII, and its terminator into the 8-bit buffer, as the real
 // framework copies such text without transcoding; false, untouched, when that does not fit.
 bool CopyAsciiText(const std::u16string& text, char* buffer, CFIndex bufferSize) {
-  if (text.size() + 1 > static_cast<size_t>(bufferSize)) return false;
-  std::copy(text.begin(), text.end(), buffer);
-  buffer[text.size()] = '\0';
+  const size_t length = text.size();
+  if (length + 1 > static_cast<size_t>(bufferSize)) return false;
+  const char16_t* units = text.data();
+  for (size_t i = 0; i < length; ++i) buffer[i] = static_cast<char>(units[i]);
+  buffer[length] = '\0';
   return true;
 }
 

@@ -1,7 +1,9 @@
 // Object blocks: one list of free blocks per size class (powers of two, so that a block's start
-// is told by a mask), chunks of 64 KiB aligned to 64 KiB with a record of their class at their
-// start, and the set of chunks (a few hundred for a million objects). A block is told handed out
-// by its first word, which holds the object's class from the moment it is made until it is freed.
+// is told by a mask), chunks of 64 KiB aligned to 64 KiB, and the record of every chunk's class
+// by its start (a few hundred chunks for a million objects), kept together in one small table
+// rather than at the chunks' starts, which would all fall into the same cache sets. A block is
+// told handed out by its first word, which holds the object's class from the moment it is made
+// until it is freed.
 #include "object_blocks.h"
 
 #include <standin/address_map.h>
@@ -15,14 +17,12 @@ namespace kzr::cf {
 namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
-constexpr size_t kChunkRecordBytes = 64;  // the chunk's record, then its blocks
 constexpr size_t kSmallestBlock = 16;
 constexpr size_t kLargestClassed = 512;
 constexpr size_t kClasses = 6;  // 16, 32, ..., 512 bytes
 
 struct ChunkRecord {
-  size_t blockBytes;
-  size_t blocksEnd;  // offset past the last block
+  size_t blockBytes = 0;
 };
 
 // A free block: its first word null (no object), its second the next free block.
@@ -33,7 +33,7 @@ struct FreeBlock {
 
 struct Blocks {
   FreeBlock* free[kClasses] = {};
-  standin::AddressSet chunks;  // by their start
+  standin::AddressMap<ChunkRecord> chunks;  // by their start
   standin::AddressSet large;   // blocks beyond kLargestClassed bytes, from the C++ heap
 };
 
@@ -58,15 +58,12 @@ bool AddChunk(Blocks& blocks, size_t sizeClass) {
   if (chunk == nullptr) return false;
   std::memset(chunk, 0, kChunkBytes);
   const size_t blockBytes = BlockBytes(sizeClass);
-  const size_t blockCount = (kChunkBytes - kChunkRecordBytes) / blockBytes;
-  auto* record = reinterpret_cast<ChunkRecord*>(chunk);
-  *record = ChunkRecord{blockBytes, kChunkRecordBytes + blockCount * blockBytes};
-  for (size_t i = blockCount; i-- > 0;) {
-    auto* block = reinterpret_cast<FreeBlock*>(chunk + kChunkRecordBytes + i * blockBytes);
+  for (size_t i = kChunkBytes / blockBytes; i-- > 0;) {
+    auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
     block->next = blocks.free[sizeClass];
     blocks.free[sizeClass] = block;
   }
-  blocks.chunks.Insert(chunk);
+  blocks.chunks.Insert(chunk, ChunkRecord{blockBytes});
   return true;
 }
 
@@ -108,15 +105,9 @@ void FreeObjectBlock(void* block, size_t size) {
 bool IsObjectBlock(const void* address) {
   Blocks& blocks = TheBlocks();
   const auto at = reinterpret_cast<uintptr_t>(address);
-  const auto* chunk = reinterpret_cast<const char*>(at & ~(kChunkBytes - 1));
-  if (!blocks.chunks.Contains(chunk)) return blocks.large.Contains(address);
-  const auto* record = reinterpret_cast<const ChunkRecord*>(chunk);
-  const size_t offset = static_cast<size_t>(static_cast<const char*>(address) - chunk);
-  if (offset < kChunkRecordBytes || offset >= record->blocksEnd ||
-      ((offset - kChunkRecordBytes) & (record->blockBytes - 1)) != 0) {
-    return false;
-  }
-  return *static_cast<void* const*>(address) != nullptr;
+  const ChunkRecord* record = blocks.chunks.Find(reinterpret_cast<const void*>(at & ~(kChunkBytes - 1)));
+  if (record == nullptr) return blocks.large.Contains(address);
+  return (at & (record->blockBytes - 1)) == 0 && *static_cast<void* const*>(address) != nullptr;
 }
 
 }  // namespace kzr::cf

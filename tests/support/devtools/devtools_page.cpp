@@ -164,6 +164,10 @@ void DevToolsPage::Click(const std::string& selector) {
   }
 }
 
+void DevToolsPage::AllowClipboard() {
+  Call("Browser.grantPermissions", {{"permissions", {"clipboardReadWrite", "clipboardSanitizedWrite"}}}, false);
+}
+
 void DevToolsPage::SaveScreenshot(const std::string& path) {
   const json shot = Call("Page.captureScreenshot", {{"format", "png"}});
   std::ofstream(path, std::ios::binary) << DecodeBase64(shot["data"]);

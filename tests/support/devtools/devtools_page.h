@@ -36,6 +36,8 @@ class DevToolsPage {
   void Type(const std::string& text);
   // A mouse click at the centre of the first element `selector` names (scrolled into view).
   void Click(const std::string& selector);
+  // Lets pages read and write the clipboard (navigator.clipboard), as a user's grant would.
+  void AllowClipboard();
   // The page as shown, written to `path` as PNG.
   void SaveScreenshot(const std::string& path);
 

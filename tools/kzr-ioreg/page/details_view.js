@@ -38,13 +38,8 @@ class DetailsView {
   propertySection(properties, marks) {
     const section = el("section", "properties");
     section.append(el("h3", "", "Properties"));
-    if (hostTypeOf(properties) === "Dictionary" && isContainer(properties)) {
-      section.append(memberList(properties, marks));
-    } else {
-      const list = el("ul", "members");
-      list.append(memberItem("Properties", properties, marks, false));
-      section.append(list);
-    }
+    const isDictionary = hostTypeOf(properties) === "Dictionary" && isContainer(properties);
+    section.append(isDictionary ? memberList(properties, marks) : memberListOfOne("Properties", properties, marks));
     return section;
   }
 

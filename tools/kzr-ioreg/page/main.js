@@ -1,8 +1,10 @@
 // The page as a whole: reads the data, fills the plane switcher, shows the plane that the URL
-// fragment names (else IOService, else the first) and keeps the fragment on the selected entry.
-// When the page is ready, the root element's data-state is "ready" ("error" when it could not
-// show the data).
+// fragment names (else IOService, else the first) and keeps the fragment on the selected entry;
+// "#drives" and "#gpu" show those views, the tabs switch between the three. When the page is
+// ready, the root element's data-state is "ready" ("error" when it could not show the data).
 "use strict";
+
+const VIEWS = ["registry", "drives", "gpu"];
 
 class RegistryPage {
   constructor(registry) {
@@ -13,6 +15,7 @@ class RegistryPage {
     this.tree = new TreeView(document.getElementById("tree"), (index) => this.selected(index));
     this.keys = new TreeKeys(this.tree);
     this.search = new Search(this);
+    this.statistics = new StatisticsViews(registry);
   }
 
   start() {
@@ -22,7 +25,39 @@ class RegistryPage {
     this.switcher.addEventListener("change", () => this.switchPlane(this.registry.planeNamed(this.switcher.value)));
     window.addEventListener("hashchange", () => this.followFragment());
     document.addEventListener("keydown", (event) => this.escapePressed(event));
-    if (!this.followFragment()) this.showPlane(this.registry.planeNamed("IOService") || this.registry.planes[0] || null);
+    this.listenToTabs();
+    this.statistics.show();
+    this.followFragment();
+    if (!this.plane) this.showPlane(this.registry.planeNamed("IOService") || this.registry.planes[0] || null);
+  }
+
+  listenToTabs() {
+    for (const [position, view] of VIEWS.entries()) {
+      const tab = document.getElementById("tab-" + view);
+      tab.addEventListener("click", () => this.chooseView(view));
+      tab.addEventListener("keydown", (event) => {
+        const step = {ArrowRight: 1, ArrowLeft: -1}[event.key];
+        if (!step) return;
+        const next = VIEWS[(position + step + VIEWS.length) % VIEWS.length];
+        document.getElementById("tab-" + next).focus();
+        this.chooseView(next);
+      });
+    }
+  }
+
+  // A tab's choice: the view, named in the fragment (the registry by its selected entry).
+  chooseView(view) {
+    this.showView(view);
+    const fragment = view === "registry" ? (this.tree.selected >= 0 ? fragmentFor(this.plane, this.tree.selected) : "") : "#" + view;
+    history.replaceState(null, "", fragment || location.pathname + location.search);
+  }
+
+  showView(view) {
+    for (const each of VIEWS) {
+      document.getElementById(each + "-view").hidden = each !== view;
+      document.getElementById("tab-" + each).setAttribute("aria-selected", String(each === view));
+      document.getElementById("tab-" + each).tabIndex = each === view ? 0 : -1;
+    }
   }
 
   // Shows a plane from its root, nothing selected.
@@ -42,10 +77,16 @@ class RegistryPage {
     if (plane && plane.nodes.length) this.tree.select(0, false);
   }
 
-  // Selects the entry that the URL fragment names; false when it names none.
+  // Shows the view or selects the entry that the URL fragment names; false when it names none.
   followFragment() {
-    const target = entryForFragment(this.registry, location.hash.slice(1));
+    const fragment = location.hash.slice(1);
+    if (fragment === "drives" || fragment === "gpu") {
+      this.showView(fragment);
+      return true;
+    }
+    const target = entryForFragment(this.registry, fragment);
     if (!target) return false;
+    this.showView("registry");
     if (target.plane !== this.plane) this.showPlane(target.plane);
     this.tree.select(target.index, true, "center");
     return true;

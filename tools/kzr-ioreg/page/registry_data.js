@@ -65,13 +65,18 @@ class Plane {
   }
 }
 
-// The whole page's registry: its title, its planes and the property lists their entries refer to
-// by number (each list once).
+// The whole page's registry: its title, its planes, the property lists their entries refer to by
+// number (each list once), the drives' statistics ({"counters": key texts, "drives": [...]}) and
+// the accelerator's PerformanceStatistics.
 class RegistryData {
   constructor(data) {
     this.title = typeof data.title === "string" ? data.title : "";
     this.planes = (Array.isArray(data.planes) ? data.planes : []).map((plane) => new Plane(String(plane.name), plane.root));
     this.propertyLists = Array.isArray(data.properties) ? data.properties : [];
+    const drives = data.drives && typeof data.drives === "object" ? data.drives : {};
+    this.drives = {counters: Array.isArray(drives.counters) ? drives.counters.map(String) : [],
+                   drives: Array.isArray(drives.drives) ? drives.drives.filter((drive) => drive && typeof drive === "object") : []};
+    this.gpu = data.gpu === undefined ? null : data.gpu;
   }
 
   // The number of an entry's property list, or -1 when it has none.

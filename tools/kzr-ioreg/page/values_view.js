@@ -102,6 +102,13 @@ function memberList(value, marks) {
   return list;
 }
 
+// A list of one member, for a value that is shown on its own.
+function memberListOfOne(key, value, marks) {
+  const list = el("ul", "members");
+  list.append(memberItem(key, value, marks, false));
+  return list;
+}
+
 // One member: its key, its host type and its value; a container as a list that opens and closes.
 function memberItem(key, value, marks, isElement) {
   const item = el("li", "member");
