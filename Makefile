@@ -13,7 +13,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PHASE = @scripts/phase.sh $(BUILD)/phase-times.txt
 
-.PHONY: setup build run test test-plain test-sanitize bench clean fuzz
+.PHONY: setup build run test test-plain test-sanitize bench clean fuzz soak
 
 setup:
 	@bash scripts/setup.sh
@@ -61,6 +61,12 @@ test-sanitize:
 # and one "ratio NAME VALUE" line per figure.
 bench: build
 	@bash bench/run_benchmarks.sh $(BUILD)
+
+# The soak, apart from `make test` (which runs a short one): 100,000 of a disk and GPU monitor's
+# rounds over the largest real save, with the four figures after round 1,000 and after the last.
+soak: setup
+	@scripts/build.sh $(BUILD) kzr-soak $(CMAKE_FLAGS)
+	@$(BUILD)/tests/kzr-soak --rounds 100000 --checkpoint 1000
 
 # Fuzzing, apart from `make test`: the clang build with ASan, UBSan and libFuzzer, the fuzz targets
 # over their seeds (a regression suite), then each target for FUZZ_SECONDS over its corpus.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/largest_save.h"
+
 namespace kzr::bench {
 
 snapshot::RegistryModel GeneratedRegistry(uint32_t entries) {
@@ -14,13 +16,8 @@ snapshot::RegistryModel GeneratedRegistry(uint32_t entries) {
 }
 
 std::optional<std::string> ReadLargestSave(snapshot::RegistryModel& model) {
-  const std::filesystem::path folder = std::filesystem::path(KZR_SHARED_DIR) / "registry-dumps";
-  std::error_code error;
-  std::filesystem::path largest;
-  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
-    if (file.path().extension() != ".ioreg") continue;
-    if (largest.empty() || file.file_size() > std::filesystem::file_size(largest)) largest = file.path();
-  }
+  const std::filesystem::path largest =
+      LargestExplorerSave(std::filesystem::path(KZR_SHARED_DIR) / "registry-dumps");
   if (largest.empty() || snapshot::ReadSnapshots({{largest.string(), ""}}, model)) return std::nullopt;
   return largest.filename().string();
 }

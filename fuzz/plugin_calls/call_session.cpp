@@ -53,6 +53,7 @@ void CallSession::Drop(uint8_t selector) { slots_[selector % slots_.size()] = He
 
 void CallSession::DropAll() {
   for (HeldNode& held : slots_) held = HeldNode{};
+  for (host::ObjectRef& drive : drives_) drive.reset();
 }
 
 CallOutcome CallSession::Call(const std::function<host::Value()>& call) {

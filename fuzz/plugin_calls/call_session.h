@@ -1,6 +1,7 @@
-// One input's run through the host: the nodes that host code holds (in eight slots), the trace
-// of what the input did (printed when it breaks a rule), and each member call made with the
-// faults and exceptions it met, so that the steps can hold the answers to the plug-in's rules.
+// One input's run through the host: the nodes that host code holds (in eight slots) and its
+// drive statistics instances (in two), the trace of what the input did (printed when it breaks a
+// rule), and each member call made with the faults and exceptions it met, so that the steps can
+// hold the answers to the plug-in's rules.
 #ifndef KZR_FUZZ_PLUGIN_CALLS_CALL_SESSION_H
 #define KZR_FUZZ_PLUGIN_CALLS_CALL_SESSION_H
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/host.h"
@@ -40,9 +42,14 @@ class CallSession {
   // Keeps each element of an array result in turn, with a lock of its own, and returns them
   // (each with another lock); aborts when the result is no host array.
   std::vector<host::ObjectRef> KeepElements(const host::Value& array);
-  // Unlock the node in the chosen slot, or in every slot.
+  // Unlock the node in the chosen slot, or in every slot (the drive statistics instances too).
   void Drop(uint8_t selector);
   void DropAll();
+
+  // The DarwinDriveStatisticsKZR instance in the slot (of two) that `selector` picks; nil when
+  // that slot is empty. Keeping one unlocks what the slot held, which ends its walk.
+  const host::ObjectRef& Drive(uint8_t selector) const { return drives_[selector % drives_.size()]; }
+  void KeepDrive(uint8_t selector, host::ObjectRef drive) { drives_[selector % drives_.size()] = std::move(drive); }
 
   void Note(const std::string& step) { trace_ += step + "\n"; }
   const std::string& trace() const { return trace_; }
@@ -65,6 +72,7 @@ class CallSession {
  private:
   host::Host& host_;
   std::array<HeldNode, 8> slots_;
+  std::array<host::ObjectRef, 2> drives_;
   size_t nextSlot_ = 0;
   std::string trace_;
   int faultsAtStart_;

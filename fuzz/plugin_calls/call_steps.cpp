@@ -15,6 +15,9 @@ void (*const kSteps[])(CallSession&, ByteScript&) = {
     DropStep,          // 7
     NewNodeStep,       // 8
     FaultStep,         // 9
+    PerformanceStatisticsStep,  // 10
+    NewDriveStatisticsStep,     // 11
+    DriveStep,                  // 12
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Builds the registry of fuzz_registry.h on top of the tests' small registry.
 #include "plugin_calls/fuzz_registry.h"
 
+#include <CFStandIn.h>
 #include <CoreFoundation/CoreFoundation.h>
 #include <IOKitStandIn.h>
 
@@ -41,6 +42,27 @@ CFTypeRef NewStatistics() {
   return statistics;
 }
 
+CFTypeRef NewURL(const char* text) {
+  CFStringRef string = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
+  CFURLRef url = CFURLCreateWithString(nullptr, string, nullptr);
+  CFRelease(string);
+  return url;
+}
+
+// Two block-storage drivers for the drive statistics walks and an accelerator with statistics.
+void AddDriversAndAccelerator(const SmallRegistry& small) {
+  iokit::DeclareClass("IOBlockStorageDriver", "IOService");
+  iokit::DeclareClass("IOAccelerator", "IOService");
+  for (const char* name : {"disk0", "disk1"}) {
+    EntryRef driver = iokit::AddEntry("IOBlockStorageDriver", name);
+    AttachChild(small.sata, driver, kService);
+    SetOwnedProperty(driver, "Statistics", NewStatistics());
+  }
+  EntryRef accelerator = iokit::AddEntry("IOAccelerator", "IOAccelerator");
+  AttachChild(small.gfx, accelerator, kService);
+  SetOwnedProperty(accelerator, "PerformanceStatistics", NewStatistics());
+}
+
 void AddProperties(const SmallRegistry& small) {
   const UInt8 bytes[] = {0x00, 0xFF, 0x10, 0x80};
   const double real = -0.5;
@@ -50,6 +72,11 @@ void AddProperties(const SmallRegistry& small) {
   SetOwnedProperty(small.sata, "Statistics", NewStatistics());
   SetOwnedProperty(small.sata, "Built", CFDateCreate(nullptr, 1.0e8));
   iokit::SetProperty(small.usb, CFSTR("Built-In"), kCFBooleanFalse);
+  SetOwnedProperty(small.display, "EDID", cf::CreateDataReportingLength(0x7FFFFFFF));
+  SetOwnedProperty(small.display, "folder", NewURL("file:///tmp/"));
+  SetOwnedProperty(small.display, "missing", NewURL("file:///tmp/kzr-fuzz-missing/x"));
+  SetOwnedProperty(small.display, "web", NewURL("http://example.com/"));
+  SetOwnedProperty(small.display, "uuid", cf::CreateObjectOfType(CFUUIDGetTypeID()));
 }
 
 // Entries whose names test the plug-in's buffers and text: non-ASCII, longer than an
@@ -75,6 +102,7 @@ void BuildFuzzRegistry() {
   iokit::SetRetainCount(small.gfx, 7);
   AddAwkwardNames(small);
   AddProperties(small);
+  AddDriversAndAccelerator(small);
 }
 
 }  // namespace kzr::fuzz

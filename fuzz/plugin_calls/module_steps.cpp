@@ -1,10 +1,12 @@
-// The steps that call the module IORegistryKZR: Root, MatchingServices and the fixed roots.
+// The steps that call the module IORegistryKZR: Root, MatchingServices, the fixed roots and
+// PerformanceStatistics.
 // The module never raises; with no fault it always finds the root, and MatchingServices always
 // gives an array, one node per matching service.
 #include <string>
 
 #include "plugin_calls/call_steps.h"
 #include "plugin_calls/string_argument.h"
+#include "support/host_value_text.h"
 
 namespace kzr::fuzz {
 namespace {
@@ -47,6 +49,16 @@ void MatchingServicesStep(CallSession& session, ByteScript& script) {
   for (const host::ObjectRef& node : session.KeepElements(outcome.result)) {
     session.Require(outcome.faulted || node, "every matching service has a node");
   }
+}
+
+void PerformanceStatisticsStep(CallSession& session, ByteScript&) {
+  session.Note("PerformanceStatistics");
+  CallOutcome outcome = session.Call([&] { return session.host().CallModule(kModule, "PerformanceStatistics"); });
+  session.RequireNothingRaised(outcome, "PerformanceStatistics never raises");
+  const host::ObjectRef statistics = session.NodeResult(outcome);
+  session.Require(!statistics || session.host().ClassName(statistics) == "Dictionary",
+                  "PerformanceStatistics gives a Dictionary or nil");
+  if (statistics) HostValueText(session.host(), statistics);
 }
 
 void ModuleRootStep(CallSession& session, ByteScript& script) {

@@ -2,10 +2,13 @@
 // Child gives a node or raises "OutOfBoundsException", never both, and a negative index raises;
 // Children and Parents always give an array, as long as ChildCount and ParentCount say; a node
 // that host code made itself raises "NilObjectException" from the five entry getters and gives
-// their neutral result; nothing else raises.
+// their neutral result, and has no property list (DataCount -1); nothing else raises but a
+// MemoryBlock that cannot be made.
 #include <string>
 
 #include "plugin_calls/call_steps.h"
+#include "support/host_value_text.h"
+#include "support/wrapped_values.h"
 
 namespace kzr::fuzz {
 namespace {
@@ -13,12 +16,12 @@ namespace {
 struct NodeProperty {
   const char* name;
   bool needsEntry;  // IOClass, Name, Path, Busy and RetainCount read the entry
-  bool judged;      // false for DataCount, whose rules belong to the property lists
+  bool judged;
 };
 
 constexpr NodeProperty kProperties[] = {
     {"IOClass", true, true}, {"Name", true, true},        {"Path", true, true},
-    {"Busy", true, true},    {"RetainCount", true, true}, {"DataCount", false, false},
+    {"Busy", true, true},    {"RetainCount", true, true}, {"DataCount", false, true},
     {"ChildCount", false, true}, {"ParentCount", false, true},
 };
 constexpr const char* kPropertyLists[] = {"Properties", "CFProperties"};
@@ -89,15 +92,37 @@ void PropertyStep(CallSession& session, ByteScript& script) {
   } else {
     session.RequireNothingRaised(outcome, "a node with an entry raises nothing");
   }
+  if (std::string(property.name) == "DataCount") {
+    const int32_t count = outcome.result.kind() == host::Value::Kind::kInteger ? outcome.result.integer() : 0;
+    session.Require(count >= -1 && (!held->hostMade || count == -1), "DataCount counts a list, -1 without one");
+  }
 }
 
+// Properties gives a Dictionary, CFProperties a wrapper of one, or nil (always for a node that
+// host code made); neither raises but where a MemoryBlock cannot be made. The value is read
+// through to its last element.
 void PropertyListStep(CallSession& session, ByteScript& script) {
   const HeldNode* held = session.Slot(script.Byte());
-  const char* method = kPropertyLists[script.Byte() & 1];
+  const bool wrapped = script.Byte() & 1;
   if (held == nullptr) return;
+  const char* method = kPropertyLists[wrapped];
   session.Note(method);
   const host::ObjectRef node = held->node;
-  session.Call([&] { return session.host().CallMethod(node, method); });
+  CallOutcome outcome = session.Call([&] { return session.host().CallMethod(node, method); });
+  for (const host::RaisedException& raised : outcome.raised) {
+    session.Require(outcome.faulted || raised.className == "OutOfMemoryException", "only a MemoryBlock raises");
+  }
+  const host::ObjectRef list = session.NodeResult(outcome);
+  session.Require(!list || !held->hostMade, "a node that host code made has no property list");
+  if (!list) return;
+  if (wrapped) {
+    const CFTypeRef dictionary = WrappedReference(list);
+    session.Require(dictionary != nullptr && CFGetTypeID(dictionary) == CFDictionaryGetTypeID(),
+                    "CFProperties wraps a CFDictionary");
+    return;
+  }
+  session.Require(session.host().ClassName(list) == "Dictionary", "Properties gives a Dictionary");
+  HostValueText(session.host(), list);
 }
 
 void DropStep(CallSession& session, ByteScript& script) {

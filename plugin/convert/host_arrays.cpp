@@ -13,15 +13,16 @@
 namespace {
 
 // Stores `element` (nil allowed) at `index` with a lock of the array's own: straight into the
-// element table of hosts below 2017.0 that show one, through the host's set procedure otherwise.
+// element table of hosts below 2017.0 that show one, through the host's set procedure otherwise
+// and where the host takes no lock for the table (it lacks "REALLockObject").
 void StoreElement(REALarray array, int32_t index, REALobject element) {
   const int32_t upperBound = REALGetArrayUBound(array);
   if (upperBound < index) {
     RaiseOutOfBoundsException(index, 0, int64_t{upperBound} + 1, "index", "");
     return;
   }
-  if (auto* table = static_cast<REALobject*>(OldHostStorage(array))) {
-    REALLockObject(element);
+  auto* table = static_cast<REALobject*>(OldHostStorage(array));
+  if (table != nullptr && (element == nullptr || REALLockObject(element))) {
     REALUnlockObject(table[index]);
     table[index] = element;
     return;

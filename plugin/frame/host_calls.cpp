@@ -48,19 +48,20 @@ auto CallOr(Slot& slot, Args... args) -> decltype(slot.get()(args...)) {
   return proc != nullptr ? proc(args...) : decltype(proc(args...)){};
 }
 
-// Calls the slot's entry with `args` when the host has it.
+// Calls the slot's entry with `args` when the host has it; true when it did.
 template <typename Slot, typename... Args>
-void CallIfPresent(Slot& slot, Args... args) {
-  if (auto proc = slot.get()) proc(args...);
+bool CallIfPresent(Slot& slot, Args... args) {
+  auto proc = slot.get();
+  if (proc == nullptr) return false;
+  proc(args...);
+  return true;
 }
 
 }  // namespace
 
 REALobject REALnewInstance(const char* className) { return CallOr(newInstance, className); }
 
-void REALLockObject(REALobject object) {
-  if (object != nullptr) CallIfPresent(lockObject, object);
-}
+bool REALLockObject(REALobject object) { return object != nullptr && CallIfPresent(lockObject, object); }
 
 void REALUnlockObject(REALobject object) {
   if (object != nullptr) CallIfPresent(unlockObject, object);
@@ -116,9 +117,7 @@ bool HasMemoryBlockGetPtr() { return memoryBlockGetPtr.get() != nullptr; }
 
 void* REALMemoryBlockGetPtr(REALobject block) { return CallOr(memoryBlockGetPtr, block); }
 
-void REALLockString(REALstring string) {
-  if (string != nullptr) CallIfPresent(lockString, string);
-}
+bool REALLockString(REALstring string) { return string != nullptr && CallIfPresent(lockString, string); }
 
 void REALUnlockString(REALstring string) {
   if (string != nullptr) CallIfPresent(unlockString, string);

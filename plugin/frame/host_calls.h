@@ -9,7 +9,9 @@
 
 // Objects. Returns a new instance the caller owns, nil when the class or the entry is missing.
 REALobject REALnewInstance(const char* className);
-void REALLockObject(REALobject object);    // nil: nothing
+// True when the object holds one lock more; false for nil and on a host without the entry, where
+// the caller holds no reference of its own and so must neither keep nor give one.
+bool REALLockObject(REALobject object);
 void REALUnlockObject(REALobject object);  // nil: nothing
 void* REALLoadObjectMethod(REALobject object, const char* declaration);
 void* REALLoadGlobalMethod(const char* module, const char* declaration);
@@ -41,7 +43,9 @@ bool HasMemoryBlockGetPtr();
 void* REALMemoryBlockGetPtr(REALobject block);
 
 // Strings. Each built string is owned by the caller; NULL without the entry or on failure.
-void REALLockString(REALstring string);    // NULL: nothing
+// True when the string holds one lock more; false for NULL and on a host without the entry, where
+// the caller holds no reference of its own and so must neither keep nor give one.
+bool REALLockString(REALstring string);
 void REALUnlockString(REALstring string);  // NULL: nothing
 bool HasBuildString();
 REALstring originalREALBuildString(const void* data, int32_t length);

@@ -15,13 +15,13 @@ constexpr const char* kIndexParameter = "index";
 constexpr const char* kChildMethod = "Child";
 
 // Returns element `index` (within the bounds) of `array` with a new lock the caller owns, or nil.
-// Hosts below 2017.0 keep the element table at word 7 of the array; newer ones only hand out a
-// get procedure.
+// Hosts below 2017.0 keep the element table at word 7 of the array; newer ones, and a host that
+// takes no lock for the caller there (it lacks "REALLockObject"), hand one out through the get
+// procedure.
 REALobject ArrayElement(REALarray array, int32_t index) {
   if (auto* table = static_cast<REALobject*>(OldHostStorage(array))) {
     REALobject element = table[index];
-    REALLockObject(element);
-    return element;
+    if (element == nullptr || REALLockObject(element)) return element;
   }
   ArrayGetProc get = REALGetArrayGetProc(array);
   return get != nullptr ? get(array, index) : nullptr;

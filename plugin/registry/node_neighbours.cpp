@@ -46,11 +46,9 @@ REALarray ListBuiltOnce(REALobject instance, REALarray IORegistryNodeData::*list
 
 REALarray ParentList(REALobject instance) { return ListBuiltOnce(instance, &IORegistryNodeData::parents, BuildParents); }
 
-// Returns `array` with a new lock the caller owns (nil stays nil).
-REALarray LockedList(REALarray array) {
-  REALLockObject(array);
-  return array;
-}
+// Returns `array` with a new lock the caller owns; nil for nil, and on a host without
+// "REALLockObject", which could hand out the node's own list only without a lock of the caller's.
+REALarray LockedList(REALarray array) { return REALLockObject(array) ? array : nullptr; }
 
 int32_t ListCount(REALarray array) { return array != nullptr ? REALGetArrayUBound(array) + 1 : 0; }
 
@@ -60,7 +58,8 @@ void BuildChildren(REALobject instance) { BuildNeighbours(instance, kChildren); 
 void BuildParents(REALobject instance) { BuildNeighbours(instance, kParents); }
 REALarray ChildList(REALobject instance) { return ListBuiltOnce(instance, &IORegistryNodeData::children, BuildChildren); }
 
-// Children and Parents hand out the node's own list with a new lock the caller owns (nil: no list).
+// Children and Parents hand out the node's own list with a new lock the caller owns (nil: no list,
+// or no lock for the caller).
 REALarray GetChildren(REALobject instance) { return LockedList(ChildList(instance)); }
 REALarray GetParents(REALobject instance) { return LockedList(ParentList(instance)); }
 int32_t GetNodeCount(REALobject instance, int32_t) { return ListCount(ChildList(instance)); }

@@ -8,7 +8,9 @@
 #include "registry/node_data.h"
 #include "registry/node_members.h"
 
-// Returns a new node the caller owns; releases `entry` if no node can be made.
+// Returns a new node the caller owns; releases `entry` if no node can be made. The node keeps
+// `plane` with a lock of its own; on a host without "REALLockString" it can hold none, and so
+// keeps no plane.
 REALobject NewRegistryNode(io_registry_entry_t entry, REALstring plane) {
   REALobject node = REALnewInstance(IORegistryNodeClass.name);
   if (node == nullptr) {
@@ -17,8 +19,7 @@ REALobject NewRegistryNode(io_registry_entry_t entry, REALstring plane) {
   }
   IORegistryNodeData* data = NodeData(node);
   data->entry = entry;
-  data->plane = plane;
-  REALLockString(plane);
+  data->plane = REALLockString(plane) ? plane : nullptr;
   return node;
 }
 

@@ -34,12 +34,13 @@ bool IsByteEncoding(uint32_t encoding) {
   }
 }
 
-// Locks `string` for the scan of its bytes and unlocks it afterwards.
+// Locks `string` for the scan of its bytes and gives that lock up afterwards (none taken, none
+// given up, on a host without "REALLockString").
 bool PassesASCIITest(REALstring string) {
-  REALLockString(string);
+  const bool locked = REALLockString(string);
   const HostTextBytes text = ReadHostStringText(string);
   const bool ascii = AllBytesASCII(text.bytes, text.length);
-  REALUnlockString(string);
+  if (locked) REALUnlockString(string);
   return ascii;
 }
 
@@ -47,7 +48,7 @@ bool PassesASCIITest(REALstring string) {
 
 rbText::rbText(REALstring text) : text_(EmptyBufferUInt8) {
   if (text == nullptr) return;
-  REALLockString(text);
+  ownsHeld_ = REALLockString(text);
   held_ = text;
   length_ = kNotComputed;
   const uint32_t encoding = REALGetStringEncoding(held_);
@@ -60,7 +61,7 @@ rbText::rbText(REALstring text) : text_(EmptyBufferUInt8) {
 }
 
 rbText::~rbText() {
-  REALUnlockString(held_);
+  if (ownsHeld_) REALUnlockString(held_);
   REALUnlockString(converted_);
   if (holdsStringData_) REALDisposeStringData(&stringData_);
   std::free(copy_);
@@ -81,12 +82,13 @@ bool rbText::ShareHeldTextIfASCII() {
 }
 
 // Replaces the held string by a Mac Roman string of its bytes, whose lock the reader takes over;
-// the previous one is unlocked at once, and no string is held when the host makes none.
+// the previous one is given up at once, and no string is held when the host makes none.
 void rbText::RebuildAsMacRoman() {
   const HostTextBytes text = ReadHostStringText(held_);
   REALstring rebuilt = REALBuildUnicodeString(text.bytes, text.length, kCFStringEncodingMacRoman);
-  REALUnlockString(held_);
+  if (ownsHeld_) REALUnlockString(held_);
   held_ = rebuilt;
+  ownsHeld_ = rebuilt != nullptr;
 }
 
 void rbText::ComputeUTF8() {

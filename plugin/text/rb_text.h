@@ -12,7 +12,8 @@
 
 class rbText {
  public:
-  // Takes a lock of its own on `text` (NULL allowed: the text is empty); the caller keeps its own.
+  // Takes a lock of its own on `text` (NULL allowed: the text is empty); the caller keeps its own,
+  // which on a host without "REALLockString" is the only one while the reader reads.
   explicit rbText(REALstring text);
   // Unlocks the held and the converted string, hands back the host's string data, frees the copy.
   ~rbText();
@@ -37,7 +38,8 @@ class rbText {
   void TerminateText();
   void UseText(const char* bytes, int32_t length);
 
-  REALstring held_ = nullptr;       // one lock, or NULL
+  REALstring held_ = nullptr;       // the string read, or NULL
+  bool ownsHeld_ = false;           // held_ carries a lock of the reader's, given up at the end
   REALstring converted_ = nullptr;  // UTF-8 conversion of an older host, one lock, or NULL
   int32_t length_ = 0;              // bytes of text_, or kNotComputed
   const char* text_;

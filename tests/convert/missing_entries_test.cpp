@@ -43,6 +43,8 @@ const MissingCase kMissingCases[] = {
      {}},
     {"ElementTableNeedsNoSetProcedure", 2013.0, {"PluginObjectArraySetProc", "RuntimeArrayDirectGetSetProc"},
      TwoElements, "[Integer 1, String \"two\"]", {}},
+    {"NoLockForTheElementTableUsesTheSetProcedure", 2013.0, {"REALLockObject"}, TwoElements,
+     "[Integer 1, String \"two\"]", {}},
     {"NoUpperBoundStoresTheFirstOnly", 2019.1, {"RuntimeUBound"}, TwoElements, "[Integer 1, nil]",
      {"OutOfBoundsException: Parameter index  is too big. Range is 0 to 0, but value is 1."}},
     {"IntegerSetterSecondName", 2019.1, {"REALSetPropValueInteger"}, [] { return CFTypeRef(CFDateCreate(nullptr, 0)); },

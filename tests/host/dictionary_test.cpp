@@ -5,6 +5,7 @@
 #include "plugin_side.h"
 #include "strings/host_string.h"
 #include "support/balanced_books.h"
+#include "host_state.h"
 #include "objects/object_books.h"
 
 namespace kzr::host {
@@ -59,6 +60,16 @@ TEST_F(DictionaryTest, TheSetterIsFoundBySignatureAndEachLookupIsCounted) {
   EXPECT_EQ(host.MethodLookupCount(dictionary), 5);
   EXPECT_EQ(host.MethodLookupCount(NewDictionary()), 0) << "counted on each Dictionary apart";
   EXPECT_EQ(Load(host.NewInstance("RuntimeException")), nullptr);
+}
+
+// A host that runs for long keeps the books of lookups as large as its live objects: those made
+// on an object go with it.
+TEST_F(DictionaryTest, TheLookupsOfADestroyedObjectAreForgotten) {
+  ObjectRef kept = NewDictionary();
+  Load(kept);
+  for (int i = 0; i < 3; ++i) Load(NewDictionary());
+  EXPECT_EQ(ActiveHostState()->methodLookups.size(), 1u);
+  EXPECT_EQ(host.MethodLookupCount(kept), 1);
 }
 
 TEST_F(DictionaryTest, PairsKeepTheirOrderAndTheDictionaryLocksEachKeyAndValue) {

@@ -103,6 +103,24 @@ TEST_F(CFTest, ArmingAgainReplacesTheCountdownAndBelowOneDisarms) {
   EXPECT_EQ(InjectedFaultCount(), 0);
 }
 
+// The countdown of any call that can fail counts those calls alone, whichever function makes
+// them, beside the function's own countdown.
+TEST_F(CFTest, TheNthCallThatCanFailFailsWhicheverFunctionMakesIt) {
+  Owned<CFStringRef> string = MakeString("abc");
+  FailCall(kAnyFailableCall, 4);
+  FailCall("CFDateCreate", 2);
+  char buffer[8] = {};
+  EXPECT_TRUE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingUTF8));
+  EXPECT_EQ(CFStringGetLength(string.get()), 3) << "a call that cannot fail is not counted";
+  Owned<CFDateRef> first(CFDateCreate(nullptr, 0));
+  Owned<CFDateRef> second(CFDateCreate(nullptr, 0));
+  EXPECT_FALSE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingUTF8));
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second) << "the function's own countdown";
+  EXPECT_EQ(InjectedFaultCount(), 2);
+  EXPECT_TRUE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingUTF8)) << "one call only";
+}
+
 TEST_F(CFTest, FunctionsThatCannotFailIgnoreACountdown) {
   Owned<CFStringRef> string = MakeString("abc");
   FailCall("CFRetain", 1);

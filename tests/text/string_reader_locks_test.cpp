@@ -51,5 +51,18 @@ TEST_P(StringReaderLocksTest, LockTheStringForItsLifeAndAroundTheScan) {
 INSTANTIATE_TEST_SUITE_P(Encodings, StringReaderLocksTest, testing::ValuesIn(kReaderCases),
                          [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
 
+// A host without "REALLockString" takes no lock for the reader, so the reader gives none up: the
+// string keeps host code's one lock, and a rebuilt string (which the reader owns) is given up.
+TEST_P(StringReaderLocksTest, OnAHostWithoutLocksTheReaderGivesUpNoLockOfTheString) {
+  host::Host host({.version = 2019.1, .missingEntries = {"REALLockString"}});
+  const host::Value className = HostText(GetParam().bytes, GetParam().encoding, false);
+  host.StartCallLog();
+  EXPECT_EQ(MatchingNames(host, className), GetParam().matches);
+  for (const host::EntryCall& call : host.TakeCallLog()) {
+    EXPECT_FALSE(call.subject == className.string().get() && call.entry == "REALUnlockString");
+  }
+  EXPECT_EQ(host::StringLockCount(className.string().get()), 1);
+}
+
 }  // namespace
 }  // namespace kzr::text_test

@@ -40,11 +40,15 @@ KZR_CF_CONTROL void SetQuarantineLimit(size_t objects);
 
 // ---- Calls and faults ----
 
+// The name that stands for every function that can fail at once in FailCall: with it the nth
+// call from now of any of them fails, whichever it is.
+constexpr const char* kAnyFailableCall = "*";
+
 // Makes the `nth` call from now (1: the next) of the named function fail: every Create and Copy
 // function returns NULL, CFStringGetCString and CFNumberGetValue return false without writing,
 // CFStringGetCStringPtr and CFDataGetBytePtr return NULL, CFURLGetFSRef returns false. Other
 // functions never fail. One countdown per function: arming again replaces it; `nth` below 1
-// disarms it.
+// disarms it. The countdown of kAnyFailableCall runs beside those of the functions.
 KZR_CF_CONTROL void FailCall(const char* function, int nth);
 // Disarms every countdown and zeroes InjectedFaultCount.
 KZR_CF_CONTROL void ClearFaults();

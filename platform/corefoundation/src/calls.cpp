@@ -1,5 +1,5 @@
-// The call books: counts and fault countdowns per public function, and the control calls that
-// arm, clear and read them.
+// The call books: counts and fault countdowns per public function and the one of any call that
+// can fail, and the control calls that arm, clear and read them.
 #include "calls.h"
 
 #include <CFStandIn.h>
@@ -21,12 +21,18 @@ CallBooks& TheCallBooks() {
   return *books;
 }
 
+// Counts down an armed book; true when it reaches the call chosen to fail.
+bool CountsDownToFailure(CallBook& book) { return book.countdown > 0 && --book.countdown == 0; }
+
 }  // namespace
 
 CallBook& BookOfCall(const char* function) { return TheCallBooks().byName[function ? function : ""]; }
 
 bool FaultFires(CallBook& book) {
-  if (book.countdown <= 0 || --book.countdown > 0) return false;
+  static CallBook& anyFailableCall = BookOfCall(kAnyFailableCall);
+  const bool own = CountsDownToFailure(book);
+  const bool any = CountsDownToFailure(anyFailableCall);
+  if (!own && !any) return false;
   ++TheCallBooks().injected;
   return true;
 }

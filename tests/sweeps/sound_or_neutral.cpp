@@ -1,0 +1,128 @@
+// The rules of sound_or_neutral.h, place by place.
+#include "sweeps/sound_or_neutral.h"
+
+#include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace sweeps {
+namespace {
+
+constexpr const char kRaised[] = " raised";
+constexpr const char kCount[] = "count ";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ClassOf(const std::string& exception) { return exception.substr(0, exception.find(':')); }
+
+// True when `count` is a count from -1 up to the sound one.
+bool IsLesserCount(const std::string& seen, const std::string& sound) {
+  if (!StartsWith(seen, kCount) || !StartsWith(sound, kCount)) return false;
+  const long long seenCount = std::stoll(seen.substr(sizeof kCount - 1));
+  return seenCount >= -1 && seenCount <= std::stoll(sound.substr(sizeof kCount - 1));
+}
+
+// The text in Unicode's canonical decomposition (form D); the text itself where it is no UTF-8.
+std::string Decomposed(const std::string& text) {
+  utf8proc_uint8_t* decomposed = utf8proc_NFD(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()));
+  if (decomposed == nullptr) return text;
+  std::string result(reinterpret_cast<const char*>(decomposed));
+  std::free(decomposed);
+  return result;
+}
+
+// A missing item whose name could not be decomposed is named as the URL gives it.
+bool IsUndecomposedFolderItem(const std::string& seen, const std::string& sound) {
+  return StartsWith(seen, "FolderItem ") && StartsWith(sound, "FolderItem ") && Decomposed(seen) == Decomposed(sound);
+}
+
+// A URL that gave no FolderItem gives its text instead.
+bool IsURLTextForFolderItem(const std::string& seen, const std::string& sound) {
+  return StartsWith(sound, "FolderItem ") && StartsWith(seen, "String \"file:");
+}
+
+// A number whose 32-bit read failed is read as 64 bits.
+bool IsWiderInteger(const std::string& seen, const std::string& sound) {
+  return StartsWith(sound, "Integer ") && seen == "Int64 " + sound.substr(sizeof "Integer " - 1);
+}
+
+// A wrapper whose class could not be made comes as "CFObjectKZR", holding the same.
+bool IsGenericWrapper(const std::string& seen, const std::string& sound) {
+  const size_t soundEnd = sound.find("> ");
+  return StartsWith(seen, "<CFObjectKZR> ") && StartsWith(sound, "<") && soundEnd != std::string::npos &&
+         seen.substr(sizeof "<CFObjectKZR> " - 1) == sound.substr(soundEnd + 2);
+}
+
+bool IsSoundOrNeutralValue(const std::string& seen, const std::string& sound) {
+  return seen == sound || seen == "nil" || seen == "Integer 0" || IsLesserCount(seen, sound) ||
+         IsURLTextForFolderItem(seen, sound) || IsUndecomposedFolderItem(seen, sound) || IsWiderInteger(seen, sound) ||
+         IsGenericWrapper(seen, sound);
+}
+
+// The sound run's place for `place`, where a key read as 64 bits names the key it was; end() when
+// the sound run has none.
+Observations::const_iterator SoundPlace(const Observations& sound, std::string place) {
+  for (size_t at = place.find("{Int64 "); at != std::string::npos; at = place.find("{Int64 ", at)) {
+    place.replace(at, sizeof "{Int64 " - 1, "{Integer ");
+  }
+  return sound.find(place);
+}
+
+std::string MessageOf(const std::string& exception) {
+  const size_t colon = exception.find(": ");
+  return colon != std::string::npos ? exception.substr(colon + 2) : "";
+}
+
+// `line` is `soundLine`, perhaps without its message, or raised as "RuntimeException" where the
+// host could not make an exception of the class asked for.
+bool IsSoundException(const std::string& line, const std::string& soundLine) {
+  return line == soundLine || line == ClassOf(soundLine) + ": <nil>" ||
+         line == "RuntimeException: " + MessageOf(soundLine);
+}
+
+// Each exception seen was raised there by the sound run (perhaps without its message) or is of
+// a class the run may add.
+void ExpectSoundExceptions(const std::string& place, const std::string& seen, const std::string& sound,
+                           const std::set<std::string>& added, const std::string& run) {
+  const std::vector<std::string> soundLines = Lines(sound);
+  for (const std::string& line : Lines(seen)) {
+    bool known = false;
+    for (const std::string& soundLine : soundLines) known = known || IsSoundException(line, soundLine);
+    const bool shortenedList = ClassOf(line) == "OutOfBoundsException" && place.find(" Child(") != std::string::npos;
+    EXPECT_TRUE(known || shortenedList || added.count(ClassOf(line)) != 0)
+        << run << ": at " << place << " " << line << "\n  the sound run raised there: " << (sound.empty() ? "nothing" : sound);
+  }
+}
+
+}  // namespace
+
+void ExpectSoundOrNeutral(const Observations& seen, const Observations& sound,
+                          const std::set<std::string>& addedExceptionClasses, const std::string& run) {
+  for (const auto& [place, text] : seen) {
+    const auto found = SoundPlace(sound, place);
+    if (EndsWith(place, kRaised)) {
+      ExpectSoundExceptions(place, text, found != sound.end() ? found->second : "", addedExceptionClasses, run);
+    } else if (found == sound.end()) {
+      EXPECT_NE(place.find("{nil}"), std::string::npos) << run << ": " << place << " = " << text << ", which no sound run shows";
+    } else {
+      EXPECT_TRUE(IsSoundOrNeutralValue(text, found->second))
+          << run << ": " << place << " = " << text << ", sound: " << found->second;
+    }
+  }
+}
+
+}  // namespace sweeps
