@@ -1,5 +1,6 @@
 // The host's books on objects: making instances, locks, destruction at the last unlock and which
-// addresses are live objects. Any pointer value may be passed: nothing but live objects is read.
+// addresses are live objects. Any pointer value may be passed: nothing but the books' own blocks
+// is read.
 #ifndef KZR_HOST_OBJECTS_OBJECT_BOOKS_H
 #define KZR_HOST_OBJECTS_OBJECT_BOOKS_H
 

@@ -1,5 +1,5 @@
-// AddressMap: the stand-ins' books of addresses (live objects, live strings, quarantined
-// records, entry names), a value kept with each. One flat table of slots with linear probing and
+// AddressMap: the stand-ins' books of addresses (quarantined records, entry names, the largest
+// pooled blocks), a value kept with each. One flat table of slots with linear probing and
 // backward-shift deletion, so that finding, adding and removing an address touch one or two
 // cache lines and allocate nothing, whatever the number of addresses held; the table doubles
 // when half full. AddressSet keeps no value.
