@@ -106,6 +106,7 @@ TEST_F(ObjectLifetimeTest, AnArmedFaultFailsExactlyTheNthCall) {
 TEST_F(ObjectLifetimeTest, WhatIsNotALiveObjectIsReportedNeverTouched) {
   REALobject destroyed = NewInstance("LifetimeKZR");
   Unlock(destroyed);
+  REALobject live = NewInstance("LifetimeKZR");
   auto notAnObject = std::make_unique<uint32_t[]>(16);
   int onTheStack[8] = {};
   const struct {
@@ -117,6 +118,8 @@ TEST_F(ObjectLifetimeTest, WhatIsNotALiveObjectIsReportedNeverTouched) {
       {reinterpret_cast<REALobject>(onTheStack), "is not a host object"},
       {reinterpret_cast<REALobject>(uintptr_t{1}), "is not a host object"},
       {reinterpret_cast<REALobject>(uintptr_t{0xFFFFFFF0}), "is not a host object"},
+      {reinterpret_cast<REALobject>(reinterpret_cast<char*>(live) + 4), "is not a host object"},
+      {reinterpret_cast<REALobject>(reinterpret_cast<char*>(live) + 16), "is not a host object"},
   };
   for (const auto& bad : kCases) {
     Lock(bad.handle);
@@ -129,6 +132,7 @@ TEST_F(ObjectLifetimeTest, WhatIsNotALiveObjectIsReportedNeverTouched) {
   }
   EXPECT_EQ(gDestroyed, 1);
   EXPECT_EQ(notAnObject[0], 0u);
+  Unlock(live);
 }
 
 TEST_F(ObjectLifetimeTest, ALoweredQuarantineFreesTheOldestDestroyedObjects) {

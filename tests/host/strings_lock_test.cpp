@@ -73,7 +73,9 @@ TEST_F(StringLockTest, SomethingThatIsNotALiveStringIsReportedAndLeftAlone) {
   UnlockString(freed);
   uint32_t garbage[8] = {0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0, 0, 0};
   auto* unmapped = reinterpret_cast<HostString*>(uintptr_t{0x10});
-  for (HostString* notAString : {freed, reinterpret_cast<HostString*>(garbage), unmapped}) {
+  HostString* live = NewString("here", 4, kEncodingASCII);
+  auto* insideALiveOne = reinterpret_cast<HostString*>(reinterpret_cast<char*>(live) + 16);
+  for (HostString* notAString : {freed, reinterpret_cast<HostString*>(garbage), unmapped, insideALiveOne}) {
     for (const MisuseCase& misuse : kMisuseCases) {
       misuse.use(notAString);
       std::vector<std::string> reports = TakeStringMisuses();
@@ -83,6 +85,8 @@ TEST_F(StringLockTest, SomethingThatIsNotALiveStringIsReportedAndLeftAlone) {
     }
   }
   EXPECT_EQ(garbage[0], 0xDEADBEEF);
+  EXPECT_EQ(StringLockCount(live), 1);
+  UnlockString(live);
 }
 
 // A late unlock of a freed string must not land on a string made after it.
