@@ -19,7 +19,7 @@ struct ObjectHeader {
   HostClass* hostClass;
   int32_t lockCount;  // the object is destroyed when this drops to 0
   uint32_t magic;     // kLiveObjectMagic while live, kDeadObjectMagic once destroyed
-  uint32_t tailSize;  // bytes after the header: the decoy words, then the instance data
+  uint32_t tailSize;  // bytes after the header: the decoy words, the instance data, the guard words
   uint32_t serial;    // creation order, named in misuse reports
   uint32_t dying;     // 1 while the destructor runs
 };
@@ -36,6 +36,11 @@ constexpr uint32_t PluginClassDataOffset(size_t registeredBefore) {
 
 // Word i between the header and the instance data holds kDecoyWord + i.
 constexpr uint32_t kDecoyWord = 0xDEC0DE00;
+
+// Word i after the instance data holds kGuardWord + i: objects share pool chunks, so a write past
+// an object's data would land on the next object unseen by the memory checkers.
+constexpr uint32_t kGuardWord = 0x6A4D0000;
+constexpr uint32_t kGuardWordCount = 2;
 
 // What word 7 of an array holds: its element table (hosts below 2017.0), null (such a host whose
 // arrays keep their table elsewhere) or the address of a page never to be read (2017.0 on).

@@ -1,7 +1,8 @@
-// Host objects: a 24-byte header, the decoy words of the class's gap and zero-filled instance
-// data in one block of the objects' pool, which tells a block of its own from any other address
-// with no table of every object (each class kept alive while it has instances), and a quarantine of destroyed blocks so that a late lock or unlock is recognised as one
-// instead of landing on a new object (unless a test asks for addresses to be reused).
+// Host objects: a 24-byte header, the decoy words of the class's gap, zero-filled instance data
+// and guard words in one block of the objects' pool, which tells a block of its own from any other
+// address with no table of every object (each class kept alive while it has instances), and a
+// quarantine of destroyed blocks so that a late lock or unlock is recognised as one instead of
+// landing on a new object (unless a test asks for addresses to be reused).
 #include "objects/object_books.h"
 
 #include <standin/block_pool.h>
@@ -93,13 +94,31 @@ void Retire(ObjectHeader* header) {
 uint32_t* DecoyWords(ObjectHeader* header) { return reinterpret_cast<uint32_t*>(header + 1); }
 uint32_t DecoyWordCount(const HostClass& hostClass) { return (hostClass.dataOffset - kObjectHeaderSize) / 4; }
 
-void FillDecoyWords(ObjectHeader* header, const HostClass& hostClass) {
-  for (uint32_t i = 0; i < DecoyWordCount(hostClass); ++i) DecoyWords(header)[i] = kDecoyWord + i;
+// The words right after an object's instance data (unaligned when its size is not a multiple of 4).
+char* GuardWords(ObjectHeader* header) {
+  return reinterpret_cast<char*>(header) + header->hostClass->dataOffset + header->hostClass->dataSize;
 }
 
-// Reports an object whose decoy words were written: someone took its instance data to start
-// elsewhere than the class's offset.
-void CheckDecoyWords(HostObject* object, const char* caller) {
+void FillDecoyAndGuardWords(ObjectHeader* header, const HostClass& hostClass) {
+  for (uint32_t i = 0; i < DecoyWordCount(hostClass); ++i) DecoyWords(header)[i] = kDecoyWord + i;
+  for (uint32_t i = 0; i < kGuardWordCount; ++i) {
+    const uint32_t word = kGuardWord + i;
+    std::memcpy(GuardWords(header) + 4 * i, &word, sizeof word);
+  }
+}
+
+bool GuardWordsKept(ObjectHeader* header) {
+  for (uint32_t i = 0; i < kGuardWordCount; ++i) {
+    uint32_t word;
+    std::memcpy(&word, GuardWords(header) + 4 * i, sizeof word);
+    if (word != kGuardWord + i) return false;
+  }
+  return true;
+}
+
+// Reports an object whose decoy words were written (someone took its instance data to start
+// elsewhere than the class's offset) or whose guard words were (someone wrote past its end).
+void CheckDecoyAndGuardWords(HostObject* object, const char* caller) {
   ObjectHeader* header = Header(object);
   for (uint32_t i = 0; i < DecoyWordCount(*header->hostClass); ++i) {
     if (DecoyWords(header)[i] != kDecoyWord + i) {
@@ -107,6 +126,7 @@ void CheckDecoyWords(HostObject* object, const char* caller) {
       return;
     }
   }
+  if (!GuardWordsKept(header)) ReportHostMisuse(caller, object, "had a word written past its instance data");
 }
 
 // The active host's count of "REALLoadObjectMethod" lookups on the object of that serial goes
@@ -122,7 +142,7 @@ void DestroyObject(HostObject* object, const char* caller) {
   header->dying = 1;
   HostClass* hostClass = header->hostClass;
   if (hostClass->destructor != nullptr) hostClass->destructor(object);
-  CheckDecoyWords(object, caller);
+  CheckDecoyAndGuardWords(object, caller);
   --Book().liveCount;
   if (Book().lastFoundLive == object) Book().lastFoundLive = nullptr;
   if (!hostClass->methods.empty()) ForgetMethodLookups(header->serial);
@@ -137,12 +157,12 @@ HostObject* CreateObject(const std::shared_ptr<HostClass>& hostClass) {
       hostClass->dataOffset % 4 != 0 || hostClass->dataOffset > kLargestDataOffset) {
     return nullptr;
   }
-  const uint32_t tailSize = hostClass->dataOffset - kObjectHeaderSize + hostClass->dataSize;
+  const uint32_t tailSize = hostClass->dataOffset - kObjectHeaderSize + hostClass->dataSize + 4 * kGuardWordCount;
   void* block = NewBlock(kObjectHeaderSize + tailSize);
   if (block == nullptr) return nullptr;
   auto* header = static_cast<ObjectHeader*>(block);
   *header = ObjectHeader{hostClass.get(), 1, kLiveObjectMagic, tailSize, Book().nextSerial++, 0};
-  FillDecoyWords(header, *hostClass);
+  FillDecoyAndGuardWords(header, *hostClass);
   auto* object = static_cast<HostObject*>(block);
   ++Book().liveCount;
   if (hostClass->liveInstances++ == 0) hostClass->keptForInstances = hostClass;

@@ -1,7 +1,8 @@
 // Where instance data lies: each class a plug-in registers gets an offset of its own in word 4
 // of its definition, never the 24 bytes of the header and never another class's; the words in
 // between hold decoys, and a class that writes them (taking its data to start right after the
-// header) is reported when its object is destroyed. The host's own classes keep theirs at 24.
+// header) is reported when its object is destroyed, as is one that writes past its data's end.
+// The host's own classes keep theirs at 24.
 #include <cstring>
 
 #include "abi/object_layout.h"
@@ -18,8 +19,12 @@ REALclassDefinition gClasses[3];
 // A member that takes its fields to start right after the header, whatever word 4 says.
 void WriteAfterHeader(REALobject self) { reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(self) + 24)[0] = 7; }
 
+// A member that writes one byte past its class's 16 bytes of instance data.
+void WritePastData(REALobject self) { InstanceData(reinterpret_cast<HostObject*>(self))[16] = 7; }
+
 REALmethodDefinition gMethods[] = {
     {reinterpret_cast<void*>(&WriteAfterHeader), nullptr, "WriteAfterHeader", 4, {}},
+    {reinterpret_cast<void*>(&WritePastData), nullptr, "WritePastData", 4, {}},
 };
 
 REALproperty gProperties[] = {
@@ -38,7 +43,7 @@ class InstanceDataOffsetTest : public BalancedBooksTest {
       gClasses[i].name = names[i];
       gClasses[i].dataSize = 16;
       gClasses[i].methods = gMethods;
-      gClasses[i].methodCount = 1;
+      gClasses[i].methodCount = 2;
       gClasses[i].properties = gProperties;
       gClasses[i].propertyCount = 1;
       RegisterWithHost(host, &gClasses[i]);
@@ -83,14 +88,23 @@ TEST_F(InstanceDataOffsetTest, StandardAccessorsReadAndWriteAtTheClassOffset) {
   EXPECT_EQ(WordAt(object, kObjectHeaderSize + 4), kDecoyWord + 1) << "the decoys stay";
 }
 
-TEST_F(InstanceDataOffsetTest, WritingBeforeTheInstanceDataIsReportedAtDestruction) {
-  ObjectRef object = host.NewInstance("ThirdKZR");
-  host.CallMethod(object, "WriteAfterHeader");
-  object.reset();
-  std::vector<std::string> reports = TakeHostMisuses();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("had a word written between its header and its instance data"), std::string::npos)
-      << reports[0];
+TEST_F(InstanceDataOffsetTest, WritingOutsideTheInstanceDataIsReportedAtDestruction) {
+  const struct {
+    const char* method;
+    const char* report;
+  } cases[] = {
+      {"WriteAfterHeader", "had a word written between its header and its instance data"},
+      {"WritePastData", "had a word written past its instance data"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.method);
+    ObjectRef object = host.NewInstance("ThirdKZR");
+    host.CallMethod(object, row.method);
+    object.reset();
+    std::vector<std::string> reports = TakeHostMisuses();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(row.report), std::string::npos) << reports[0];
+  }
 }
 
 TEST_F(InstanceDataOffsetTest, TheHostsOwnClassesKeepTheirDataRightAfterTheHeader) {
