@@ -6,6 +6,11 @@ namespace {
 
 HostState* gActiveState = nullptr;
 
+const std::shared_ptr<HostClass>& NoClass() {
+  static const std::shared_ptr<HostClass> none;
+  return none;
+}
+
 }  // namespace
 
 HostState* ActiveHostState() { return gActiveState; }
@@ -18,16 +23,25 @@ double ActiveHostVersion() {
 
 bool BuiltStringsEndInZero() { return gActiveState != nullptr && gActiveState->config.builtStringsEndInZero; }
 
+const std::shared_ptr<HostClass>& FindHostClassNamed(std::string_view name) {
+  if (gActiveState == nullptr) return NoClass();
+  auto found = gActiveState->classes.find(name);
+  return found == gActiveState->classes.end() ? NoClass() : found->second;
+}
+
 const std::shared_ptr<HostClass>& FindHostClass(const char* name) {
-  static const std::shared_ptr<HostClass> none;
-  if (gActiveState == nullptr || name == nullptr) return none;
+  if (gActiveState == nullptr || name == nullptr) return NoClass();
   auto& byAddress = gActiveState->classByNameAddress;
   const auto* const* known = byAddress.Find(name);
   if (known != nullptr && (*known)->first == name) return (*known)->second;
   auto found = gActiveState->classes.find(std::string_view(name));
-  if (found == gActiveState->classes.end()) return none;
-  if (auto** stale = byAddress.Find(name)) *stale = &*found;
-  else byAddress.Insert(name, &*found);
+  if (found == gActiveState->classes.end()) return NoClass();
+  if (auto** stale = byAddress.Find(name)) {
+    *stale = &*found;
+  } else {
+    if (byAddress.size() >= kMostClassNameAddresses) byAddress.Clear();
+    byAddress.Insert(name, &*found);
+  }
   return found->second;
 }
 

@@ -52,12 +52,14 @@ struct HostState {
   std::map<std::string, void*> entries;
   std::unordered_map<std::string, std::shared_ptr<HostClass>, TextHash, std::equal_to<>> classes;
   // The class last found for the address of a name (mostly a string literal of the host's or the
-  // plug-in's), its text compared before it is used; classes never leave `classes`.
+  // plug-in's), its text compared before it is used; classes never leave `classes`. Names passed
+  // at ever new addresses would fill it, so it is emptied when it holds kMostClassNameAddresses.
   standin::AddressMap<const std::pair<const std::string, std::shared_ptr<HostClass>>*> classByNameAddress;
   std::vector<std::shared_ptr<const RegisteredClass>> registeredClasses;
   std::vector<std::shared_ptr<const RegisteredModule>> registeredModules;
   std::vector<RegistrationEvent> registrations;
   std::vector<RaisedException> exceptions;
+  bool recordingSetterCalls = false;  // set by Host::RecordSetterCalls
   std::vector<SetterCall> setterCalls;
   std::unordered_map<uint32_t, int> methodLookups;  // "REALLoadObjectMethod" calls per object serial
 };
@@ -71,8 +73,12 @@ double ActiveHostVersion();
 // Whether the active host's built strings end in a zero byte; false when no host is active.
 bool BuiltStringsEndInZero();
 
-// The class of that name in the active host, or null.
+// The class of that name in the active host, or null. The first finds it by the name's address
+// when it can (for names the plug-in and the host pass as literals); the second by its text alone.
 const std::shared_ptr<HostClass>& FindHostClass(const char* name);
+const std::shared_ptr<HostClass>& FindHostClassNamed(std::string_view name);
+
+inline constexpr size_t kMostClassNameAddresses = 256;
 
 }  // namespace kzr::host
 

@@ -81,7 +81,9 @@ class Host {
   const std::vector<RaisedException>& Exceptions() const { return state_->exceptions; }
   std::vector<RaisedException> TakeExceptions();
 
-  // Every call of a property setter entry, oldest first, nil values included.
+  // Every call of a property setter entry since RecordSetterCalls (none before: the record is
+  // kept only for host code that asks for it), oldest first, nil values included.
+  void RecordSetterCalls() { state_->recordingSetterCalls = true; }
   const std::vector<SetterCall>& SetterCalls() const { return state_->setterCalls; }
   std::vector<SetterCall> TakeSetterCalls();
 

@@ -29,7 +29,7 @@ const RegisteredClass& Host::MembersOf(const ObjectRef& object) const {
 
 // Returns a new instance that the reference owns.
 ObjectRef Host::NewInstance(std::string_view className) {
-  return ObjectRef::Adopt(CreateObject(FindHostClass(std::string(className).c_str())));
+  return ObjectRef::Adopt(CreateObject(FindHostClassNamed(className)));
 }
 
 Value Host::CallModule(std::string_view module, std::string_view method, const std::vector<Value>& arguments) {

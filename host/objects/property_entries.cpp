@@ -1,7 +1,8 @@
 // "REALSetPropValueString", "REALSetPropValueInteger" and "REALSetPropValueInt": setting a
 // property of an object by name. A String property locks the new string and unlocks the old.
-// Each returns 1 when the property was set, 0 otherwise. Every call that no armed fault fails is
-// recorded in the active host as it came, nil values and refused calls included.
+// Each returns 1 when the property was set, 0 otherwise. While host code asks for them, every call
+// that no armed fault fails is recorded in the active host as it came, nil values and refused
+// calls included.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,13 +25,15 @@ const RegisteredProperty* TypedProperty(HostObject* object, const char* name, Va
   return property != nullptr && ShapeOfType(property->type, false) == shape ? property : nullptr;
 }
 
-// Notes the call in the active host's setter calls.
-void Record(const char* entry, HostObject* object, const char* name, std::optional<std::string> text, int32_t integer) {
+// Notes the call in the active host's setter calls while they are recorded.
+// `text` is the String setter's value (null for nil and for the Integer setters).
+void Record(const char* entry, HostObject* object, const char* name, HostString* text, int32_t integer) {
   HostState* state = ActiveHostState();
-  if (state == nullptr) return;
+  if (state == nullptr || !state->recordingSetterCalls) return;
   const HostClass* hostClass = ClassOf(object);
   state->setterCalls.push_back(
-      {entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "", std::move(text), integer});
+      {entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "",
+       text != nullptr ? std::optional<std::string>(StringBytes(text)) : std::nullopt, integer});
 }
 
 uint32_t Store(const char* caller, HostObject* object, const char* name, ValueShape shape, const Value& value) {
@@ -48,8 +51,7 @@ uint32_t Store(const char* caller, HostObject* object, const char* name, ValueSh
 // Locks the new string and unlocks the old one.
 uint32_t SetPropValueStringEntry(HostObject* object, const char* name, HostString* value) {
   if (EnterCall("REALSetPropValueString", object)) return 0;
-  Record("REALSetPropValueString", object, name,
-         value != nullptr ? std::optional<std::string>(StringBytes(value)) : std::nullopt, 0);
+  Record("REALSetPropValueString", object, name, value, 0);
   if (value != nullptr && !IsLiveString(value)) {
     ReportHostMisuse("REALSetPropValueString", value, "is not a live host string");
     return 0;
@@ -59,13 +61,13 @@ uint32_t SetPropValueStringEntry(HostObject* object, const char* name, HostStrin
 
 uint32_t SetPropValueIntegerEntry(HostObject* object, const char* name, int32_t value) {
   if (EnterCall("REALSetPropValueInteger", object)) return 0;
-  Record("REALSetPropValueInteger", object, name, std::nullopt, value);
+  Record("REALSetPropValueInteger", object, name, nullptr, value);
   return Store("REALSetPropValueInteger", object, name, ValueShape::kInteger, Value::Integer(value));
 }
 
 uint32_t SetPropValueIntEntry(HostObject* object, const char* name, int32_t value) {
   if (EnterCall("REALSetPropValueInt", object)) return 0;
-  Record("REALSetPropValueInt", object, name, std::nullopt, value);
+  Record("REALSetPropValueInt", object, name, nullptr, value);
   return Store("REALSetPropValueInt", object, name, ValueShape::kInteger, Value::Integer(value));
 }
 

@@ -42,6 +42,7 @@ class HostDateTest : public ConvertTest, public testing::WithParamInterface<Date
 TEST_P(HostDateTest, TheConstructorSetsTheGMTFieldsInOneCall) {
   HoldValue(CFDateCreate(nullptr, GetParam().at));
   Host host;
+  host.RecordSetterCalls();
   EXPECT_EQ(Fields(host), GetParam().fields);
   EXPECT_EQ(host.CallCount("Date.Constructor"), 1);
   EXPECT_TRUE(host.SetterCalls().empty());
@@ -50,6 +51,7 @@ TEST_P(HostDateTest, TheConstructorSetsTheGMTFieldsInOneCall) {
 TEST_P(HostDateTest, WithoutTheConstructorEightSetterCallsInTheirOrder) {
   HoldValue(CFDateCreate(nullptr, GetParam().at));
   Host host({.missingMethods = {"Date.Constructor"}});
+  host.RecordSetterCalls();
   EXPECT_EQ(Fields(host), GetParam().fields);
   std::vector<std::string> calls;
   for (const kzr::host::SetterCall& call : host.SetterCalls()) {

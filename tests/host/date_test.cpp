@@ -40,13 +40,16 @@ TEST_F(DateTest, ANewDateHoldsTheFixedNowAndTheConstructorSetsEveryField) {
   EXPECT_EQ(host.CallCount("Date.Constructor"), 1);
 }
 
-TEST_F(DateTest, EachIntegerSetterSetsItsField) {
+TEST_F(DateTest, EachIntegerSetterSetsItsFieldAndIsRecordedOnlyOnceAskedFor) {
   ObjectRef date = host.NewInstance("Date");
   auto set = EntryAs<REALSetPropValueIntegerProc>(host, "REALSetPropValueInteger");
+  EXPECT_EQ(set(AsPluginObject(date.get()), "Day", 30), 1u);
+  EXPECT_TRUE(host.SetterCalls().empty()) << "the record grows only while host code asks for it";
+  host.RecordSetterCalls();
   EXPECT_EQ(set(AsPluginObject(date.get()), "Month", 7), 1u);
   EXPECT_EQ(set(AsPluginObject(date.get()), "Second", -3), 1u);
   EXPECT_EQ(set(AsPluginObject(date.get()), "TotalSeconds", 0), 0u) << "a Date has no such property";
-  EXPECT_EQ(Fields(date), (std::vector<int32_t>{2020, 7, 31, 12, 34, -3}));
+  EXPECT_EQ(Fields(date), (std::vector<int32_t>{2020, 7, 30, 12, 34, -3}));
   std::vector<std::string> calls;
   for (const SetterCall& call : host.SetterCalls()) {
     calls.push_back(call.entry + " " + call.className + "." + call.property + "=" + std::to_string(call.integer));

@@ -48,6 +48,7 @@ class RaiseSettersTest : public RaiseStepsTest, public testing::WithParamInterfa
 
 TEST_P(RaiseSettersTest, SetTheMessageNilIncludedAndTheErrorNumber) {
   Host host({.version = 2019.1});
+  host.RecordSetterCalls();
   ObjectRef root = RaiseFromChild(host, GetParam().beforeRaise);
   EXPECT_EQ(Described(host.TakeSetterCalls()),
             (std::vector<std::string>{
