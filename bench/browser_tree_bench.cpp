@@ -21,6 +21,7 @@
 #include <snapshot/registry_installer.h>
 
 #include "api/host.h"
+#include "browser.h"
 #include "support/counting_buffer.h"
 #include "json_node_writer.h"
 #include "support/bench_registries.h"
@@ -55,7 +56,7 @@ void BM_WalkJsonTree(benchmark::State& state) {
   const std::string path = GeneratedSave(state.range(0));
   if (kzr::snapshot::LoadSnapshots({{path, ""}})) state.SkipWithError("the snapshot does not load");
   std::remove(path.c_str());
-  kzr::host::Host host({.version = 2019.1, .pluginPath = KZR_PLUGIN_PATH});
+  kzr::host::Host host(kzr::ioreg::BrowserHostConfig(2019.1));
   kzr::ioreg::RegistryReader reader(host);
   CountingBuffer written;
   std::ostream out(&written);
@@ -89,7 +90,7 @@ uint64_t InstallGeneratedRegistry(int64_t entries) {
 void BM_TreeJsonWithProperties(benchmark::State& state) {
   const double entries = static_cast<double>(state.range(0));
   const uint64_t registryBytes = InstallGeneratedRegistry(state.range(0));
-  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll, .pluginPath = KZR_PLUGIN_PATH});
+  kzr::host::Host host(kzr::ioreg::BrowserHostConfig(2019.1));
   kzr::ioreg::RegistryReader reader(host);
   CountingBuffer written;
   std::ostream out(&written);

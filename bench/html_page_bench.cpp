@@ -15,6 +15,7 @@
 #include <string>
 
 #include "api/host.h"
+#include "browser.h"
 #include "support/counting_buffer.h"
 #include "html_page_writer.h"
 #include "support/bench_registries.h"
@@ -40,7 +41,7 @@ double InstallRegistry(int64_t entries) {
 }
 
 kzr::host::Host NewHost() {
-  return kzr::host::Host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll, .pluginPath = KZR_PLUGIN_PATH});
+  return kzr::host::Host(kzr::ioreg::BrowserHostConfig(2019.1));
 }
 
 void BM_HtmlPage(benchmark::State& state) {

@@ -26,7 +26,7 @@ int main() {
   kzr::bench::FreeAtOnceAsTheRealPlatformDoes();
   kzr::snapshot::RegistryModel model = kzr::bench::GeneratedRegistry(10000);
   kzr::snapshot::InstallRegistry(model);
-  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll});
+  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll, .books = kzr::host::Bookkeeping::kLean});
   kzr::bench::WalkThroughPlugin(host);
   const kzr::bench::WalkCount walked = WalkOnceForInstructionCounts(host);
   std::printf("walked %llu nodes, %llu with properties\n", static_cast<unsigned long long>(walked.nodes),

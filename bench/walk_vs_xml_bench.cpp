@@ -42,11 +42,13 @@ void CountEntries(benchmark::State& state, uint64_t entries) {
                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_PluginWalk(benchmark::State& state, Source source) {
+// The walk on a host keeping the lean books, as the browser's does, or (for comparison) the
+// strict books of the tests.
+void BM_PluginWalk(benchmark::State& state, Source source, kzr::host::Bookkeeping books) {
   RegistryModel model;
   if (!ReadRegistry(state, source, model)) return;
   kzr::snapshot::InstallRegistry(model);
-  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll});
+  kzr::host::Host host({.version = 2019.1, .siblings = kzr::host::SiblingClasses::kAll, .books = books});
   kzr::bench::WalkCount walked;
   for (auto _ : state) walked = kzr::bench::WalkThroughPlugin(host);
   CountEntries(state, walked.nodes);
@@ -81,11 +83,13 @@ void BM_DriveStatistics(benchmark::State& state, Source source) {
   kzr::iokit::ResetRegistry();
 }
 
-BENCHMARK_CAPTURE(BM_PluginWalk, generated, Source::kGenerated)
+BENCHMARK_CAPTURE(BM_PluginWalk, generated, Source::kGenerated, kzr::host::Bookkeeping::kLean)
     ->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PluginWalk, generated_strict_books, Source::kGenerated, kzr::host::Bookkeeping::kStrict)
+    ->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_XmlRoute, generated, Source::kGenerated)
     ->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PluginWalk, largest_save, Source::kLargestSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PluginWalk, largest_save, Source::kLargestSave, kzr::host::Bookkeeping::kLean)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_XmlRoute, largest_save, Source::kLargestSave)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DriveStatistics, generated, Source::kGenerated)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DriveStatistics, largest_save, Source::kLargestSave)->Unit(benchmark::kMicrosecond);

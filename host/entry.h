@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "lean_books.h"
+
 namespace kzr::host {
 
 struct EntryPoint {
@@ -13,10 +15,14 @@ struct EntryPoint {
 
 // Counts one call of the named entry point, logs it with the object or string it is about while
 // the call log runs (entries/entry_books.h), and tells whether a fault was armed for this call;
-// a failing entry gives its neutral result (nil, NULL, 0, false) and does nothing else.
+// a failing entry gives its neutral result (nil, NULL, 0, false) and does nothing else. A host
+// with lean books keeps none of that: every call goes ahead.
 // `entryName` is one of the host's own names (a literal): its text never changes, so the
 // counter is found by its address.
-bool EnterCall(const char* entryName, const void* subject = nullptr);
+bool EnterBookedCall(const char* entryName, const void* subject);
+inline bool EnterCall(const char* entryName, const void* subject = nullptr) {
+  return !KeepsLeanBooks() && EnterBookedCall(entryName, subject);
+}
 
 }  // namespace kzr::host
 

@@ -1,5 +1,9 @@
-// The one active host state.
+// The one active host state, and the books the stand-ins keep for it.
 #include "host_state.h"
+
+#include <CFStandIn.h>
+
+#include "lean_books.h"
 
 namespace kzr::host {
 namespace {
@@ -15,7 +19,13 @@ const std::shared_ptr<HostClass>& NoClass() {
 
 HostState* ActiveHostState() { return gActiveState; }
 
-void SetActiveHostState(HostState* state) { gActiveState = state; }
+bool gLeanBooks = false;
+
+void SetActiveHostState(HostState* state) {
+  gActiveState = state;
+  gLeanBooks = state != nullptr && state->config.books == Bookkeeping::kLean;
+  cf::SetLeanBooks(gLeanBooks);
+}
 
 double ActiveHostVersion() {
   return gActiveState != nullptr && gActiveState->config.version ? *gActiveState->config.version : 0.0;

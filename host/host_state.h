@@ -65,6 +65,7 @@ struct HostState {
 };
 
 HostState* ActiveHostState();
+// Makes `state` (null: none) the active one; the stand-ins keep the books it asks for.
 void SetActiveHostState(HostState* state);
 
 // The version the active host reports, 0.0 when it reports none or no host is active.

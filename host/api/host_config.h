@@ -11,6 +11,17 @@
 
 namespace kzr::host {
 
+// Which books the stand-ins keep. The strict books are for tests: every entry call counted and
+// logged on request, armed faults, quarantines of destroyed objects, freed strings and freed CF
+// objects, "REALLoadObjectMethod" lookups per object, CF references looked up before use. The
+// lean books are for programs that only show what the plug-in gives (the registry browser and
+// its page writer): none of those, so that the stand-ins cost what a real host and real
+// frameworks would. Both keep the live counts and the misuse reports of what they still check.
+enum class Bookkeeping {
+  kStrict,
+  kLean,
+};
+
 enum class SiblingClasses {
   kNone,        // no sibling plug-in loaded
   kObjectOnly,  // only "CFObjectKZR"
@@ -34,6 +45,7 @@ struct HostConfig {
   // Below 2017.0, true: word 7 of a host array follows its element table; false: it stays null,
   // as on a host whose arrays keep their elements where plug-ins cannot read them.
   bool arraysShowElementTable = true;
+  Bookkeeping books = Bookkeeping::kStrict;
   bool loadPlugin = true;                  // false: a host without the plug-in
   std::string pluginPath;                  // empty: $KZR_PLUGIN_PATH, else the plug-in built here
 };

@@ -49,7 +49,7 @@ int Count(const std::string& name, int EntryCounter::*field) {
 
 }  // namespace
 
-bool EnterCall(const char* entryName, const void* subject) {
+bool EnterBookedCall(const char* entryName, const void* subject) {
   EntryBooks& books = Books();
   const char* name = entryName != nullptr ? entryName : "(null)";
   EntryCounter& counter = Counter(books, name);

@@ -38,7 +38,7 @@ void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
   HostState* state = ActiveHostState();
   if (EnterCall("REALLoadObjectMethod") || state == nullptr) return nullptr;
   if (!CheckLiveObject(object, "REALLoadObjectMethod") || declaration == nullptr) return nullptr;
-  ++state->methodLookups[ObjectSerial(object)];
+  if (state->config.books == Bookkeeping::kStrict) ++state->methodLookups[ObjectSerial(object)];
   HostClass& hostClass = *ClassOf(object);
   const auto known = hostClass.methodsByDeclaration.find(std::string_view(declaration));
   if (known != hostClass.methodsByDeclaration.end()) return known->second;

@@ -14,6 +14,7 @@
 
 #include "abi/object_layout.h"
 #include "host_state.h"
+#include "lean_books.h"
 #include "misuse.h"
 #include "quarantine.h"
 
@@ -55,8 +56,10 @@ ObjectHeader* Header(const HostObject* object) {
 }
 
 // Whether `object` is live: the object found live last, else a look in the books. Inlined into
-// the books' own questions about an object.
+// the books' own questions about an object. With lean books any object but nil is taken for
+// live, as a real host takes it.
 inline bool IsLive(const HostObject* object) {
+  if (KeepsLeanBooks()) return object != nullptr;
   ObjectBook& book = Book();
   if (object == book.lastFoundLive && object != nullptr) return true;
   if (!book.blocks.Holds(object) || Header(object)->magic != kLiveObjectMagic) return false;
@@ -78,12 +81,16 @@ void* NewBlock(size_t size) {
 }
 
 // Keeps the destroyed block out of reuse for a while (the oldest past the limit freed), or for
-// the next object of its size while addresses are reused.
+// the next object of its size while addresses are reused; frees it at once with lean books.
 void Retire(ObjectHeader* header) {
   ObjectBook& book = Book();
   header->magic = kDeadObjectMagic;
   if (book.reuseAddresses) {
     book.reusable[BlockSize(header)].push_back(header);
+    return;
+  }
+  if (KeepsLeanBooks()) {
+    FreeBlock(header);
     return;
   }
   if (book.quarantine.Keeps()) std::memset(header + 1, 0xDD, header->tailSize);

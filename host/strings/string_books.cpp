@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lean_books.h"
 #include "host_string.h"
 #include "no_access_page.h"
 #include "quarantine.h"
@@ -43,8 +44,9 @@ StringBook& Strings() { return *(gStrings != nullptr ? gStrings : (gStrings = Ne
 void FreeRecord(HostString* string) { Strings().records.Free(string, sizeof(HostString)); }
 
 // Whether `string` is live: the string found live last, else a look in the books. Inlined into
-// the books' own check of a string.
+// the books' own check of a string. With lean books any string but NULL is taken for live.
 inline bool IsLive(const HostString* string) {
+  if (KeepsLeanBooks()) return string != nullptr;
   StringBook& book = Strings();
   if (string == book.lastFoundLive && string != nullptr) return true;
   if (!book.records.Holds(string)) return false;
@@ -72,14 +74,16 @@ void AddLiveString(HostString* string) {
 }
 
 // Gives back the storage block and keeps the record in quarantine, its storage word on a page
-// that faults when read; frees the oldest records past the limit.
+// that faults when read; frees the oldest records past the limit. With lean books the record is
+// freed at once.
 void RetireString(HostString* string) {
   --Strings().liveCount;
   if (Strings().lastFoundLive == string) Strings().lastFoundLive = nullptr;
   std::free(string->storage);
   string->storage = NoAccessPage();
   string->lockCount = 0;
-  Strings().quarantine.Add(string);
+  if (KeepsLeanBooks()) FreeRecord(string);
+  else Strings().quarantine.Add(string);
 }
 
 bool IsLiveString(const HostString* string) { return IsLive(string); }

@@ -30,10 +30,15 @@ void BrowserTest::TearDown() {
   BalancedBooksTest::TearDown();
 }
 
+host::Bookkeeping BrowserTest::BooksUnderTest() {
+  const char* books = std::getenv("KZR_BROWSER_BOOKS");
+  return books != nullptr && std::string(books) == "lean" ? host::Bookkeeping::kLean : host::Bookkeeping::kStrict;
+}
+
 BrowserRun BrowserTest::Run(const std::vector<std::string>& arguments) {
   std::ostringstream out, err;
   BrowserRun run;
-  run.exitCode = ioreg::RunBrowser(arguments, out, err);
+  run.exitCode = ioreg::RunBrowser(arguments, out, err, BooksUnderTest());
   run.out = out.str();
   run.err = err.str();
   return run;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api/host_config.h"
 #include "support/balanced_books.h"
 
 namespace kzr::browser_test {
@@ -26,6 +27,9 @@ class BrowserTest : public BalancedBooksTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The books the browser's host keeps in these runs: the strict ones, or the lean ones the
+  // browser keeps itself when $KZR_BROWSER_BOOKS is "lean" (the suite runs once so too).
+  static host::Bookkeeping BooksUnderTest();
   // Runs the browser's commands with `arguments` (argv without the program name).
   static BrowserRun Run(const std::vector<std::string>& arguments);
   // Runs them with --json added; the output parsed (the test fails when the run fails).

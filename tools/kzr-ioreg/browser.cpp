@@ -25,12 +25,8 @@ const CommandEntry kCommands[] = {
     {Command::kFind, RunFind},     {Command::kDiff, RunDiff},     {Command::kHtml, RunHtml},
 };
 
-int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& err) {
-  host::HostConfig config;
-  config.version = options.hostVersion;
-  config.siblings = host::SiblingClasses::kAll;  // as with the family's other plug-ins loaded
-  config.pluginPath = KZR_PLUGIN_PATH;
-  host::Host host(config);
+int RunWithHost(const BrowserOptions& options, host::Bookkeeping books, std::ostream& out, std::ostream& err) {
+  host::Host host(BrowserHostConfig(options.hostVersion, books));
   if (options.command == Command::kRegistered) {
     PrintRegistered(host, out);
     return kExitSuccess;
@@ -44,7 +40,16 @@ int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& 
 
 }  // namespace
 
-int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Bookkeeping books) {
+  host::HostConfig config;
+  config.version = hostVersion;
+  config.siblings = host::SiblingClasses::kAll;
+  config.books = books;
+  config.pluginPath = KZR_PLUGIN_PATH;
+  return config;
+}
+
+int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, host::Bookkeeping books) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.options) {
     err << "kzr-ioreg: " << parsed.error << "\n" << UsageText();
@@ -59,7 +64,7 @@ int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std
   const bool loadsItsOwn = options.command == Command::kRegistered || options.command == Command::kDiff;
   if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err)) return kExitBadInput;
   try {
-    return RunWithHost(options, out, err);
+    return RunWithHost(options, books, out, err);
   } catch (const HostExceptionSeen& seen) {
     out.flush();
     err << seen.what() << "\n";

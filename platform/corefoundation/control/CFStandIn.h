@@ -38,6 +38,12 @@ KZR_CF_CONTROL void ClearMisuseReports();
 // oldest at once.
 KZR_CF_CONTROL void SetQuarantineLimit(size_t objects);
 
+// Lean books (off at load time), for programs that only show what they are given: a freed object
+// is freed at once, whatever the quarantine limit, and a non-NULL reference is taken for the
+// object it points at without a look in the books, as real Core Foundation does, so a pointer
+// that is no live object goes unreported. Live objects are counted either way.
+KZR_CF_CONTROL void SetLeanBooks(bool lean);
+
 // ---- Calls and faults ----
 
 // The name that stands for every function that can fail at once in FailCall: with it the nth

@@ -60,6 +60,10 @@ Object* FindKnown(const void* ref) {
 void Bury(Object* object) {
   Books& books = TheBooks();
   --books.live;
+  if (gLeanBooks) {
+    object->type->destroy(object);
+    return;
+  }
   books.quarantine.push_back(object);
   EvictBeyondLimit(books);
 }
@@ -97,6 +101,10 @@ void ClearMisuseReports() {
   books.reports.clear();
   books.misuseCount = 0;
 }
+
+bool gLeanBooks = false;
+
+void SetLeanBooks(bool lean) { gLeanBooks = lean; }
 
 void SetQuarantineLimit(size_t objects) {
   Books& books = TheBooks();

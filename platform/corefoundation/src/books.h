@@ -7,6 +7,9 @@
 
 namespace kzr::cf {
 
+// Whether the lean books are kept (SetLeanBooks in CFStandIn.h).
+extern bool gLeanBooks;
+
 // The object at `ref` (live, static or freed and still in the quarantine), or null.
 Object* FindKnown(const void* ref);
 // Takes a finalized object out of the live count into the quarantine; the oldest quarantined

@@ -49,7 +49,7 @@ Object* Resolve(CFTypeRef ref, const char* function) {
     ReportMisuse(function, ref, "NULL reference");
     return nullptr;
   }
-  Object* object = FindKnown(ref);
+  Object* object = gLeanBooks ? static_cast<Object*>(const_cast<void*>(ref)) : FindKnown(ref);
   if (!object) {
     ReportMisuse(function, ref, "not an object (never made, or freed and forgotten)");
     return nullptr;
