@@ -1,5 +1,5 @@
 // "REALLoadGlobalMethod" and the global method it finds, "GetTrueFolderItem(path As String,
-// pathMode As Integer) As FolderItem": found by signature, missing per configuration; the method
+// pathMode As Integer) As FolderItem": found by its declaration, missing per configuration; the method
 // gives FolderItems for POSIX paths (mode 3) whose folder exists, and nil for anything else.
 #include <string>
 
@@ -31,11 +31,13 @@ class GlobalMethodTest : public BalancedBooksTest {
   files::TemporaryFolder folder;
 };
 
-TEST_F(GlobalMethodTest, TheMethodIsFoundByItsSignature) {
+TEST_F(GlobalMethodTest, TheMethodIsFoundByItsDeclaration) {
   void* method = reinterpret_cast<void*>(Method());
   ASSERT_NE(method, nullptr);
-  EXPECT_EQ(Load(nullptr, "gettruefolderitem(p as string, mode as integer) as folderitem"), method);
-  for (const char* other : {"GetTrueFolderItem(path As String) As FolderItem",
+  EXPECT_EQ(Load(nullptr, "gettruefolderitem( PATH as string,pathmode AS integer )  as folderitem"), method);
+  for (const char* other : {"GetTrueFolderItem(p As String, mode As Integer) As FolderItem",
+                            "GetTrueFolderItem(path As String, pathModes As Integer) As FolderItem",
+                            "GetTrueFolderItem(path As String) As FolderItem",
                             "GetTrueFolderItem(path As String, pathMode As Integer)",
                             "GetTrueFolderItem(path As String, pathMode As String) As FolderItem",
                             "GetFolderItem(path As String, pathMode As Integer) As FolderItem", "not a (declaration",
@@ -44,7 +46,7 @@ TEST_F(GlobalMethodTest, TheMethodIsFoundByItsSignature) {
   }
   EXPECT_EQ(Load(nullptr, nullptr), nullptr);
   EXPECT_EQ(Load("FolderItemModule", "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"), nullptr);
-  EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), 10);
+  EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), 12);
 }
 
 TEST_F(GlobalMethodTest, AHostCanLackTheMethodOrTheEntry) {
