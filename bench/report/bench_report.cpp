@@ -3,7 +3,7 @@
 // runs it came from) as JSON, the per-entry costs by registry size for the plot, and ends by
 // printing one line "ratio NAME VALUE" per figure.
 //
-//   bench_report --json OUT.json --plot-data OUT.dat [--callgrind CALLGRIND.out] RUN.json...
+//   bench_report --json OUT.json --plot-data OUT.dat [--callgrind WALK.out] [--callgrind-xml XML.out] RUN.json...
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,7 +19,7 @@ namespace {
 using namespace kzr::bench;
 
 struct Options {
-  std::string json, plotData, callgrind;
+  std::string json, plotData, callgrind, callgrindXml;
   std::vector<std::string> runs;
 };
 
@@ -27,7 +27,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     std::string* value = argument == "--json" ? &options.json : argument == "--plot-data" ? &options.plotData
-                       : argument == "--callgrind" ? &options.callgrind : nullptr;
+                       : argument == "--callgrind" ? &options.callgrind
+                       : argument == "--callgrind-xml" ? &options.callgrindXml : nullptr;
     if (value == nullptr) options.runs.push_back(argument);
     else if (++i < argc) *value = argv[i];
     else return false;
@@ -70,13 +71,14 @@ nlohmann::json FigureJson(const Figure& figure) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::cerr << "usage: bench_report --json OUT.json --plot-data OUT.dat [--callgrind FILE] RUN.json...\n";
+    std::cerr << "usage: bench_report --json OUT.json --plot-data OUT.dat [--callgrind FILE] [--callgrind-xml FILE] RUN.json...\n";
     return 64;
   }
   BenchmarkResults results;
   nlohmann::json report;
   if (!ReadRuns(options.runs, results, report)) return 1;
-  const std::vector<Figure> figures = ComputeFigures(results, ReadInstructions(options.callgrind));
+  const std::vector<Figure> figures =
+      ComputeFigures(results, ReadInstructions(options.callgrind), ReadInstructions(options.callgrindXml));
   for (const Figure& figure : figures) report["figures"].push_back(FigureJson(figure));
   std::ofstream(options.json) << report.dump(2) << "\n";
   if (!WriteScalePlotData(results, options.plotData)) std::cerr << "bench_report: no data to plot\n";

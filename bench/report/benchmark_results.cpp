@@ -36,8 +36,15 @@ std::optional<std::string> ReadBenchmarkOutput(const nlohmann::json& output, Ben
     return "not Google Benchmark output";
   }
   for (const nlohmann::json& run : output["benchmarks"]) {
-    if (run.value("run_type", "iteration") != "iteration" || !run.contains("name")) continue;
-    results[run["name"].get<std::string>()] = ResultOf(run);
+    if (!run.contains("name")) continue;
+    if (run.value("run_type", "iteration") == "iteration") {
+      const std::string name = run["name"].get<std::string>();
+      if (results[name].repetitions == 1) results[name] = ResultOf(run);
+    } else if (run.value("aggregate_name", "") == "median" && run.contains("run_name")) {
+      BenchmarkResult median = ResultOf(run);
+      median.repetitions = run.value("repetitions", 1);
+      results[run["run_name"].get<std::string>()] = median;
+    }
   }
   return std::nullopt;
 }

@@ -16,11 +16,13 @@ struct BenchmarkResult {
   std::string label;
   std::map<std::string, double> counters;  // the user counters, "entries" among them
   std::optional<std::string> error;        // a benchmark that skipped itself
+  int repetitions = 1;                     // above 1: the median of that many repetitions
 };
 
 using BenchmarkResults = std::map<std::string, BenchmarkResult>;
 
-// Adds the benchmarks of one JSON output to `results`; returns the error message, or nothing.
+// Adds the benchmarks of one JSON output to `results`, a repeated benchmark by the median of its
+// repetitions (under the name of its runs); returns the error message, or nothing.
 std::optional<std::string> ReadBenchmarkOutput(const nlohmann::json& output, BenchmarkResults& results);
 
 }  // namespace kzr::bench

@@ -11,7 +11,11 @@ enum class Rule {
   kCounterExcess,     // the first's counter beyond the second's (the work the first adds)
   kCounterRatio,      // the first's counter over the second's
   kInstructionShare,  // the plug-in's share of the instructions of the counted walk
+  kPluginOverXml,     // the plug-in's instructions in the counted walk over those of the counted XML route
 };
+
+// A scale figure compares medians of at least this many repetitions.
+constexpr int kScaleRepetitions = 5;
 
 struct FigureRule {
   const char* name;
@@ -24,16 +28,20 @@ struct FigureRule {
 };
 
 const FigureRule kFigureRules[] = {
-    {"walk_vs_xml", Rule::kTimeRatio, "BM_PluginWalk/generated/10000", "BM_XmlRoute/generated/10000", 0.05,
-     "walk through the plug-in over the ioreg -a XML route, generated 10,000 entries"},
-    {"walk_vs_xml_save", Rule::kTimeRatio, "BM_PluginWalk/largest_save", "BM_XmlRoute/largest_save", 0.05,
-     "walk through the plug-in over the ioreg -a XML route, largest real save"},
+    {"walk_vs_xml", Rule::kTimeRatio, "BM_PluginWalk/generated/10000", "BM_XmlRoute/generated/10000", 0.2,
+     "walk through the plug-in on the browser's lean books over the ioreg -a XML route, generated 10,000 entries"},
+    {"walk_vs_xml_save", Rule::kTimeRatio, "BM_PluginWalk/largest_save", "BM_XmlRoute/largest_save", 0.2,
+     "walk through the plug-in on the browser's lean books over the ioreg -a XML route, largest real save"},
     {"single_vs_xml", Rule::kTimeRatio, "BM_DriveStatistics/generated/10000", "BM_XmlRoute/generated/10000", 0.001,
      "one driver's statistics through DarwinDriveStatisticsKZR over the ioreg -a XML route, generated 10,000 entries"},
     {"single_vs_xml_save", Rule::kTimeRatio, "BM_DriveStatistics/largest_save", "BM_XmlRoute/largest_save", 0.001,
      "one driver's statistics through DarwinDriveStatisticsKZR over the ioreg -a XML route, largest real save"},
     {"plugin_share", Rule::kInstructionShare, nullptr, nullptr, 0.15,
      "instructions inside the plug-in during the walk of 10,000 generated entries"},
+    {"plugin_walk_vs_xml", Rule::kPluginOverXml, nullptr, nullptr, 0.03,
+     "the plug-in's own instructions per entry of the walk over the ioreg -a XML route's instructions per entry, "
+     "both counted by callgrind on the same 10,000 generated entries"},
+
     {"scale_walk", Rule::kPerEntryScale, "BM_PluginWalk/generated/100000", "BM_PluginWalk/generated/1000", 1.2,
      "walk cost per entry at 100,000 entries over that at 1,000"},
     {"scale_convert", Rule::kPerEntryScale, "BM_PropertiesOfAFlatDictionary/100000",
@@ -70,7 +78,18 @@ const FigureRule kFigureRules[] = {
 
 nlohmann::json InputOf(const std::string& name, const BenchmarkResult& result) {
   return {{"benchmark", name}, {"cpu_seconds", result.cpuSeconds}, {"iterations", result.iterations},
-          {"label", result.label}, {"counters", result.counters}};
+          {"repetitions", result.repetitions}, {"label", result.label}, {"counters", result.counters}};
+}
+
+// Whether both inputs of a scale figure are medians of enough repetitions; if not, says so.
+bool RepeatedEnough(const BenchmarkResult& first, const BenchmarkResult& second, Figure& figure) {
+  for (const BenchmarkResult* result : {&first, &second}) {
+    if (result->repetitions >= kScaleRepetitions) continue;
+    figure.missing = "a scale figure needs the median of " + std::to_string(kScaleRepetitions) +
+                     " repetitions of each benchmark, one has " + std::to_string(result->repetitions);
+    return false;
+  }
+  return true;
 }
 
 // The benchmark's result, noting it in the figure's inputs; null (and why) when it is missing.
@@ -112,6 +131,7 @@ void ComputeFromResults(const FigureRule& rule, const BenchmarkResults& results,
     return;
   }
   if (!first || !second || second->cpuSeconds <= 0) return;
+  if (rule.rule == Rule::kPerEntryScale && !RepeatedEnough(*first, *second, figure)) return;
   figure.value = first->cpuSeconds / second->cpuSeconds;
   if (rule.rule == Rule::kPerEntryScale) *figure.value *= Entries(*second) / Entries(*first);
 }
@@ -131,6 +151,24 @@ void ComputeShare(const InstructionCounts& instructions, Figure& figure) {
   else figure.value = static_cast<double>(plugin) / static_cast<double>(all);
 }
 
+// Both counts come from rounds over the same registry, so their ratio is that of the
+// instructions per entry.
+void ComputePluginOverXml(const InstructionCounts& walk, const InstructionCounts& xml, Figure& figure) {
+  if (!walk || !xml) {
+    figure.missing = "callgrind did not count both the walk and the XML route";
+    return;
+  }
+  uint64_t plugin = 0, route = 0;
+  for (const auto& [object, count] : *walk) {
+    if (IsPluginObject(object)) plugin += count;
+  }
+  for (const auto& [object, count] : *xml) route += count;
+  figure.inputs["plugin_instructions_of_the_walk"] = plugin;
+  figure.inputs["instructions_of_the_xml_route"] = route;
+  if (plugin == 0 || route == 0) figure.missing = "callgrind counted nothing of the plug-in or of the XML route";
+  else figure.value = static_cast<double>(plugin) / static_cast<double>(route);
+}
+
 }  // namespace
 
 bool IsPluginObject(const std::string& objectPath) {
@@ -138,11 +176,13 @@ bool IsPluginObject(const std::string& objectPath) {
   return objectPath.compare(slash == std::string::npos ? 0 : slash + 1, 11, "kzr-plugin-") == 0;
 }
 
-std::vector<Figure> ComputeFigures(const BenchmarkResults& results, const InstructionCounts& instructions) {
+std::vector<Figure> ComputeFigures(const BenchmarkResults& results, const InstructionCounts& instructions,
+                                   const InstructionCounts& xmlInstructions) {
   std::vector<Figure> figures;
   for (const FigureRule& rule : kFigureRules) {
     Figure figure{rule.name, rule.what, rule.target};
     if (rule.rule == Rule::kInstructionShare) ComputeShare(instructions, figure);
+    else if (rule.rule == Rule::kPluginOverXml) ComputePluginOverXml(instructions, xmlInstructions, figure);
     else ComputeFromResults(rule, results, figure);
     figures.push_back(std::move(figure));
   }

@@ -24,10 +24,11 @@ struct Figure {
   nlohmann::json inputs;
 };
 
-// Instructions by object file of the walk counted by callgrind, if it ran.
+// Instructions by object file of a round counted by callgrind (the walk, the XML route), if it ran.
 using InstructionCounts = std::optional<std::map<std::string, uint64_t>>;
 
-std::vector<Figure> ComputeFigures(const BenchmarkResults& results, const InstructionCounts& instructions);
+std::vector<Figure> ComputeFigures(const BenchmarkResults& results, const InstructionCounts& instructions,
+                                   const InstructionCounts& xmlInstructions);
 
 // The plug-in's object in callgrind's counts: the host loads a private copy named so.
 bool IsPluginObject(const std::string& objectPath);
