@@ -140,6 +140,8 @@ std::string AcceleratorStatistics(Host& host) {
 
 }  // namespace
 
+void PrintTo(const ExampleTwin& twin, std::ostream* out) { *out << "the example " << twin.name; }
+
 const std::vector<ExampleTwin>& ExampleTwins() {
   static const std::vector<ExampleTwin> twins = {
       {"list-disks", ListDisks},       {"monitor-drives", MonitorDrives}, {"platform-model", PlatformModel},

@@ -4,6 +4,7 @@
 #ifndef KZR_TESTS_REFERENCE_EXAMPLE_TWINS_H
 #define KZR_TESTS_REFERENCE_EXAMPLE_TWINS_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct ExampleTwin {
   const char* name;  // as the reference's output marker names the example
   std::string (*run)(host::Host& host);
 };
+
+void PrintTo(const ExampleTwin& twin, std::ostream* out);
 
 // Every example of the reference, in its order.
 const std::vector<ExampleTwin>& ExampleTwins();
