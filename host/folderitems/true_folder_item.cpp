@@ -8,6 +8,7 @@
 
 #include "entry.h"
 #include "folderitems/folder_item_class.h"
+#include "misuse.h"
 #include "strings/host_string.h"
 #include "strings/string_books.h"
 #include "strings/text_conversion.h"
@@ -19,7 +20,7 @@ constexpr int32_t kPOSIXPathMode = 3;
 
 // The UTF-8 text of a live string; false for anything else or text that does not convert.
 bool PathText(HostString* path, std::string* text) {
-  if (!CheckLiveString(path, "GetTrueFolderItem")) return false;
+  if (RefusedNil(path, "GetTrueFolderItem", "a path") || !CheckLiveString(path, "GetTrueFolderItem")) return false;
   std::string bytes = StringBytes(path);
   uint32_t encoding = StringEncoding(path);
   if (encoding == kEncodingUTF8 || encoding == kEncodingASCII) {

@@ -45,6 +45,7 @@ TEST_F(GlobalMethodTest, TheMethodIsFoundByItsDeclaration) {
     EXPECT_EQ(Load(nullptr, other), nullptr) << other;
   }
   EXPECT_EQ(Load(nullptr, nullptr), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"REALLoadGlobalMethod: (nil) is nil where it takes a declaration"})) << "nil is misuse";
   EXPECT_EQ(Load("FolderItemModule", "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"), nullptr);
   EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), 12);
 }
@@ -79,6 +80,7 @@ TEST_F(GlobalMethodTest, OtherModesPathsAndStringsGiveNil) {
   EXPECT_EQ(ItemPath(folder.PathOf("nowhere/file.txt"), 3), "<nil>");
   EXPECT_EQ(ItemPath(file + "/child", 3), "<nil>") << "a file holds nothing";
   EXPECT_EQ(Method()(nullptr, 3), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"GetTrueFolderItem: (nil) is nil where it takes a path"})) << "nil is misuse";
   int garbage = 0;
   EXPECT_EQ(Method()(reinterpret_cast<REALstring>(&garbage), 3), nullptr);
   EXPECT_EQ(TakeStringMisuses().size(), 1u);
