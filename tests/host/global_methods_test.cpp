@@ -66,6 +66,11 @@ TEST_F(GlobalMethodTest, POSIXPathsWhoseFolderExistsGiveFolderItems) {
   EXPECT_EQ(ItemPath(folder.path() + "/", 3), folder.path());
   EXPECT_EQ(ItemPath("/", 3), "/");
   EXPECT_EQ(ItemPath(folder.PathOf("caf\xE9"), 3), folder.PathOf("caf\xE9")) << "a UTF-8 string's bytes as they are";
+  const std::string accented = folder.MakeFile("caf\xC3\xA9");
+  EXPECT_EQ(ItemPath(accented, 3, kEncodingUTF8), accented);
+  EXPECT_EQ(ItemPath(accented, 3, kEncodingASCII), "<nil>") << "read by its encoding, not as UTF-8";
+  EXPECT_EQ(ItemPath(file, 3, kEncodingASCII), file) << "an ASCII path";
+  EXPECT_EQ(ItemPath(folder.PathOf("caf\xE9"), 3, kEncodingWindowsLatin1), accented) << "converted from Latin-1";
   std::u16string wide = u"/tmp";
   EXPECT_EQ(ItemPath(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2), 3, kEncodingUTF16),
             "/tmp");
