@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calls/declaration.h"
+#include "misuse.h"
 #include "entries/entry_tables.h"
 #include "folderitems/true_folder_item.h"
 #include "objects/object_books.h"
@@ -37,7 +38,10 @@ void* FindMethod(const std::vector<HostMethod>& methods, const std::string& pref
 void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
   HostState* state = ActiveHostState();
   if (EnterCall("REALLoadObjectMethod") || state == nullptr) return nullptr;
-  if (!CheckLiveObject(object, "REALLoadObjectMethod") || declaration == nullptr) return nullptr;
+  if (RefusedNil(object, "REALLoadObjectMethod", "an object") || !CheckLiveObject(object, "REALLoadObjectMethod") ||
+      RefusedNil(declaration, "REALLoadObjectMethod", "a declaration")) {
+    return nullptr;
+  }
   if (state->config.books == Bookkeeping::kStrict) ++state->methodLookups[ObjectSerial(object)];
   HostClass& hostClass = *ClassOf(object);
   const auto known = hostClass.methodsByDeclaration.find(std::string_view(declaration));
@@ -49,7 +53,8 @@ void* LoadObjectMethodEntry(HostObject* object, const char* declaration) {
 
 void* LoadGlobalMethodEntry(const char* module, const char* declaration) {
   HostState* state = ActiveHostState();
-  if (EnterCall("REALLoadGlobalMethod") || state == nullptr || module != nullptr || declaration == nullptr) {
+  if (EnterCall("REALLoadGlobalMethod") || state == nullptr || module != nullptr ||
+      RefusedNil(declaration, "REALLoadGlobalMethod", "a declaration")) {
     return nullptr;
   }
   return FindMethod(kGlobalMethods, "", *state, declaration);
