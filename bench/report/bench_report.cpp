@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,20 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   return !options.json.empty() && !options.plotData.empty() && !options.runs.empty();
 }
 
+// The JSON text with null for the NaN that Google Benchmark writes for a counter
+// it cannot work out (the coefficient of variation of a counter that is 0 in every repetition).
+std::string WithoutNaN(const std::string& json) {
+  static const std::regex kNaN(R"((:\s*)-?nan\b)", std::regex::icase);
+  return std::regex_replace(json, kNaN, "$1null");
+}
+
 // Reads every run into `results` and `report["runs"]`; false after printing what failed.
 bool ReadRuns(const std::vector<std::string>& runs, BenchmarkResults& results, nlohmann::json& report) {
   for (const std::string& path : runs) {
     std::ifstream file(path);
-    const nlohmann::json output = nlohmann::json::parse(file, nullptr, false);
+    std::stringstream text;
+    text << file.rdbuf();
+    const nlohmann::json output = nlohmann::json::parse(WithoutNaN(text.str()), nullptr, false);
     if (const auto error = output.is_discarded() ? std::optional<std::string>("not JSON") : ReadBenchmarkOutput(output, results)) {
       std::cerr << "bench_report: " << path << ": " << *error << "\n";
       return false;
