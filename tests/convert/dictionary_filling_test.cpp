@@ -31,6 +31,19 @@ TEST_F(DictionaryFillingTest, AHundredFlatPairsLoadTheSetterOnceAndCallItAHundre
   EXPECT_EQ(host.CallCount("Dictionary.Value"), 100);
 }
 
+// A pair's value is converted before its key: the host refusing its first MemoryBlock refuses the
+// value's.
+TEST_F(DictionaryFillingTest, EachPairsValueIsConvertedBeforeItsKey) {
+  CFDataRef key = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("ab"), 2);
+  CFDataRef value = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("abc"), 3);
+  HoldValue(NewDictionary({{key, value}}));
+  Host host;
+  host.FailCall("newMemoryBlock", 1);
+  EXPECT_EQ(HeldValueText(host), "{MemoryBlock 6162: nil}");
+  EXPECT_EQ(TakeExceptions(host),
+            (std::vector<std::string>{"OutOfMemoryException: Failed to allocate a memoryblock with 3 bytes in size."}));
+}
+
 struct NestedCase {
   const char* name;
   std::function<CFTypeRef()> value;  // the value of the pair enumerated at `at` (0, 1 or 2)
