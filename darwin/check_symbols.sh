@@ -17,8 +17,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One line per symbol of `nm -m`: "defined NAME", "external NAME" (defined and exported),
-# "undefined NAME" or "weak NAME" (an undefined weak reference). Local and private external
-# definitions are "defined" alone.
+# "undefined NAME" or "weak NAME" (an undefined weak reference); private external (hidden)
+# definitions are "defined" alone, and local symbols, which no other object can use, left out.
 "$nm" -m "$file" >"$work/nm"
 awk '{
   for (i = 1; i < NF; i++) if ($i == "external") break
