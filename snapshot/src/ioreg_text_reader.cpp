@@ -181,12 +181,13 @@ class IoregTextReader {
     drawing_.Entry(depth, prefix, line.number);
     ++entryLines_;
     route_.push_back(Place(entry, depth, line.number));
+    if (route_.back().read) section_.PlaceOf(route_.back().index, plane_).shownLine = rest;  // once per entry
   }
 
   // Where the entry goes: the root, a top-level entry under the root, or a child of the entry above.
   OpenEntry Place(const TextEntry& entry, size_t depth, size_t line) {
     OpenEntry open{0, entry.name, line};
-    if (depth == 0 && entry.className == kRootClass) {
+    if (depth == 0 && entry.classChain.front() == kRootClass) {
       if (rootTaken_) throw SnapshotError(LineText(line) + "a second entry is the registry root");
       rootTaken_ = true;
       Describe(0, entry);
@@ -209,7 +210,7 @@ class IoregTextReader {
     created = seen == indexOfId_.end();
     if (!created) {
       const ModelEntry& first = section_.entries[seen->second];
-      if (first.name == entry.name && section_.ClassOf(seen->second) == entry.className) return seen->second;
+      if (first.name == entry.name && section_.ClassOf(seen->second) == entry.classChain.front()) return seen->second;
       throw SnapshotError(LineText(line) + "two entries have ID " + std::to_string(entry.id) + ": \"" + first.name + "\" and \"" +
                           entry.name + "\"");
     }
@@ -221,8 +222,9 @@ class IoregTextReader {
   void Describe(EntryIndex index, const TextEntry& entry) {
     ModelEntry& model = section_.entries[index];
     model.name = entry.name;
-    model.classChain = section_.InternClassChain({entry.className});
+    model.classChain = section_.InternClassChain(entry.classChain);
     model.id = entry.id;
+    model.status = entry.status;
     model.retainCount = entry.retainCount;
     model.busyState = entry.busyState;
     if (entry.id != 0) indexOfId_[entry.id] = index;

@@ -57,6 +57,7 @@ bool MergeDescription(RegistryModel& whole, ModelEntry& entry, const RegistryMod
   entry.name = source.name;
   entry.busyState = source.busyState;
   entry.retainCount = source.retainCount;
+  entry.status = source.status;
   return false;
 }
 
@@ -74,6 +75,7 @@ void MovePlaces(RegistryModel& whole, EntryIndex into, ModelEntry& source, bool 
     merged.name = place && place->hasName ? std::move(place->name) : renamed ? source.name : std::string();
     if (!place) continue;
     merged.location = std::move(place->location);
+    merged.shownLine = std::move(place->shownLine);
     for (EntryIndex child : place->children) merged.children.push_back(mapping.target[child]);
   }
 }

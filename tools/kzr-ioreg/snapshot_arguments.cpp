@@ -1,19 +1,33 @@
 // Snapshots named on the command line, loaded through the snapshot loader.
 #include "snapshot_arguments.h"
 
+#include <snapshot/registry_installer.h>
 #include <snapshot/snapshot_loader.h>
 
 namespace kzr::ioreg {
+namespace {
 
-bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err) {
+snapshot::RegistryModel& KeptModel() {
+  static snapshot::RegistryModel model;
+  return model;
+}
+
+}  // namespace
+
+const snapshot::RegistryModel& LoadedModel() { return KeptModel(); }
+
+bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err, bool keepModel) {
   std::vector<snapshot::SnapshotSource> sources;
   for (const std::string& argument : arguments) sources.push_back(snapshot::ParseSnapshotArgument(argument));
   if (sources.empty()) sources.push_back({KZR_SAMPLE_SNAPSHOT, ""});
   std::vector<std::string> warnings;
-  if (const std::optional<std::string> error = snapshot::LoadSnapshots(sources, &warnings)) {
+  snapshot::RegistryModel model;
+  if (const std::optional<std::string> error = snapshot::ReadSnapshots(sources, model, &warnings)) {
     err << "kzr-ioreg: " << *error << "\n";
     return false;
   }
+  snapshot::InstallRegistry(model);
+  KeptModel() = keepModel ? std::move(model) : snapshot::RegistryModel();
   for (const std::string& warning : warnings) err << "kzr-ioreg: warning: " << warning << "\n";
   return true;
 }

@@ -1,0 +1,158 @@
+// Writing Core Foundation values as ioreg's text shows them.
+#include "ioreg_value_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace kzr::ioreg {
+namespace {
+
+// The text in UTF-8 up to its first U+0000 (ioreg prints it as a C string); false when it does
+// not convert, which ioreg shows as nothing.
+bool AppendText(std::string& out, CFStringRef text) {
+  const CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(text), kCFStringEncodingUTF8) + 1;
+  std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1));
+  if (!CFStringGetCString(text, buffer.data(), static_cast<CFIndex>(buffer.size()), kCFStringEncodingUTF8)) return false;
+  out += '"';
+  out += buffer.data();
+  out += '"';
+  return true;
+}
+
+void AppendReal(std::string& out, double real) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, real);
+  const std::string shown(text, written.ptr);
+  out += shown;
+  if (std::isfinite(real) && shown.find_first_of(".e") == std::string::npos) out += ".0";
+}
+
+// Integers as their 64 bits unsigned, as ioreg prints every number.
+void AppendNumber(std::string& out, CFNumberRef number, bool hex) {
+  if (CFNumberIsFloatType(number)) {
+    double real = 0;
+    CFNumberGetValue(number, kCFNumberFloat64Type, &real);
+    return AppendReal(out, real);
+  }
+  int64_t integer = 0;
+  CFNumberGetValue(number, kCFNumberSInt64Type, &integer);
+  char text[24];
+  std::snprintf(text, sizeof text, hex ? "0x%" PRIx64 : "%" PRIu64, static_cast<uint64_t>(integer));
+  out += text;
+}
+
+// ioreg's test for data that is text: one or more strings of printable characters (bytes 128 to
+// 254 allowed where at most a fifth of them are such), each ended by one NUL but the last, which
+// needs none; an empty string (a NUL at the start, two NULs in a row) makes it no text, and so
+// does one byte alone.
+bool IsShownAsText(const UInt8* bytes, CFIndex length) {
+  size_t normal = 0, symbols = 0;
+  CFIndex index = 0;
+  while (index < length) {
+    if (bytes[index] == 0) return false;
+    for (; index < length; ++index) {
+      if (std::isprint(bytes[index])) {
+        ++normal;
+      } else if (bytes[index] >= 128 && bytes[index] <= 254) {
+        ++symbols;
+      } else {
+        break;
+      }
+    }
+    if (index < length && bytes[index] != 0) return false;
+    ++index;  // past the NUL that ends the string
+  }
+  return (normal >> 2) >= symbols && length > 1;
+}
+
+// The strings of text data, each quoted, "," between them; the NULs after the last are padding.
+void AppendDataText(std::string& out, const UInt8* bytes, CFIndex length) {
+  bool quoted = false;
+  for (CFIndex index = 0; index < length; ++index) {
+    if (bytes[index] != 0) {
+      if (!quoted) out += index > 0 ? ",\"" : "\"";
+      quoted = true;
+      out += static_cast<char>(bytes[index]);
+    } else if (quoted) {
+      quoted = false;
+      out += '"';
+    } else {
+      break;
+    }
+  }
+  if (quoted) out += '"';
+}
+
+void AppendData(std::string& out, CFDataRef data, bool hex) {
+  const UInt8* bytes = CFDataGetBytePtr(data);
+  const CFIndex length = CFDataGetLength(data);
+  out += '<';
+  if (!hex && IsShownAsText(bytes, length)) {
+    AppendDataText(out, bytes, length);
+  } else {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (CFIndex index = 0; index < length; ++index) {
+      out += kDigits[bytes[index] >> 4];
+      out += kDigits[bytes[index] & 0x0F];
+    }
+  }
+  out += '>';
+}
+
+struct Inline {
+  std::string* out;
+  bool hex;
+  bool first = true;
+};
+
+void AppendMember(const void* key, const void* value, void* context) {
+  Inline& into = *static_cast<Inline*>(context);
+  if (!into.first) *into.out += ',';
+  into.first = false;
+  AppendIoregValue(*into.out, key, into.hex);
+  *into.out += '=';
+  AppendIoregValue(*into.out, value, into.hex);
+}
+
+void AppendArray(std::string& out, CFArrayRef array, bool hex) {
+  out += '(';
+  const CFIndex count = CFArrayGetCount(array);
+  for (CFIndex index = 0; index < count; ++index) {
+    if (index > 0) out += ',';
+    AppendIoregValue(out, CFArrayGetValueAtIndex(array, index), hex);
+  }
+  out += ')';
+}
+
+}  // namespace
+
+void AppendIoregValue(std::string& out, CFTypeRef value, bool hex) {
+  if (value == nullptr) return;
+  const CFTypeID type = CFGetTypeID(value);
+  if (type == CFStringGetTypeID()) {
+    AppendText(out, static_cast<CFStringRef>(value));
+  } else if (type == CFNumberGetTypeID()) {
+    AppendNumber(out, static_cast<CFNumberRef>(value), hex);
+  } else if (type == CFBooleanGetTypeID()) {
+    out += CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "Yes" : "No";
+  } else if (type == CFDataGetTypeID()) {
+    AppendData(out, static_cast<CFDataRef>(value), hex);
+  } else if (type == CFArrayGetTypeID()) {
+    AppendArray(out, static_cast<CFArrayRef>(value), hex);
+  } else if (type == CFDictionaryGetTypeID()) {
+    Inline into{&out, hex};
+    out += '{';
+    CFDictionaryApplyFunction(static_cast<CFDictionaryRef>(value), AppendMember, &into);
+    out += '}';
+  } else if (type == CFDateGetTypeID()) {
+    out += "<date ";
+    AppendReal(out, CFDateGetAbsoluteTime(static_cast<CFDateRef>(value)));
+    out += '>';
+  }
+}
+
+}  // namespace kzr::ioreg
