@@ -27,7 +27,7 @@ class IoregArchiveSink : public TreeSink {
       : view_(view), cursor_(std::move(cursor)), out_(out), topDepth_(depth) {}
 
   void Enter(const host::ObjectRef& node, const TreePlace& place) override;
-  void BeginChildren() override {}
+  void BeginChildren() override { cursor_.BeginChildren(); }
   void EndChildren() override;
   void Leave() override;
 
