@@ -47,12 +47,16 @@ std::string DataText(const std::vector<uint8_t>& bytes) {
   return out + ">";
 }
 
-std::string ContainerText(const PropertyValue& value) {
+std::string ElementsText(const PropertyArray& elements) {
   std::string out;
-  if (const auto* array = value.As<PropertyArray>()) {
-    for (const PropertyValue& element : *array) out += (out.empty() ? "" : ",") + TextOfValue(element);
-    return "(" + out + ")";
-  }
+  for (const PropertyValue& element : elements) out += (out.empty() ? "" : ",") + TextOfValue(element);
+  return out;
+}
+
+std::string ContainerText(const PropertyValue& value) {
+  if (const auto* array = value.As<PropertyArray>()) return "(" + ElementsText(*array) + ")";
+  if (const auto* set = value.As<PropertySet>()) return "[" + ElementsText(set->members) + "]";
+  std::string out;
   for (const auto& [key, member] : *value.As<PropertyDictionary>()) {
     out += (out.empty() ? "\"" : ",\"") + key + "\"=" + TextOfValue(member);
   }
@@ -68,6 +72,7 @@ std::string TextOfValue(const PropertyValue& value) {
   if (const auto* boolean = value.As<bool>()) return *boolean ? "Yes" : "No";
   if (const auto* data = value.As<PropertyData>()) return DataText(data->bytes);
   if (const auto* date = value.As<PropertyDate>()) return "<date " + RealText(date->secondsSince2001) + ">";
+  if (value.Is<PropertyUnknown>()) return "";
   return ContainerText(value);
 }
 
