@@ -1,6 +1,8 @@
 // Writing Core Foundation values as ioreg's text shows them.
 #include "ioreg_value_text.h"
 
+#include "cf_elements.h"
+
 #include <cctype>
 #include <charconv>
 #include <cinttypes>
@@ -118,14 +120,14 @@ void AppendMember(const void* key, const void* value, void* context) {
   AppendIoregValue(*into.out, value, into.hex);
 }
 
-void AppendArray(std::string& out, CFArrayRef array, bool hex) {
-  out += '(';
-  const CFIndex count = CFArrayGetCount(array);
-  for (CFIndex index = 0; index < count; ++index) {
+// The elements between `open` and `close`, "," between them.
+void AppendElements(std::string& out, const std::vector<const void*>& elements, char open, char close, bool hex) {
+  out += open;
+  for (size_t index = 0; index < elements.size(); ++index) {
     if (index > 0) out += ',';
-    AppendIoregValue(out, CFArrayGetValueAtIndex(array, index), hex);
+    AppendIoregValue(out, elements[index], hex);
   }
-  out += ')';
+  out += close;
 }
 
 }  // namespace
@@ -142,7 +144,9 @@ void AppendIoregValue(std::string& out, CFTypeRef value, bool hex) {
   } else if (type == CFDataGetTypeID()) {
     AppendData(out, static_cast<CFDataRef>(value), hex);
   } else if (type == CFArrayGetTypeID()) {
-    AppendArray(out, static_cast<CFArrayRef>(value), hex);
+    AppendElements(out, ElementsOf(value), '(', ')', hex);
+  } else if (type == CFSetGetTypeID()) {
+    AppendElements(out, ElementsOf(value), '[', ']', hex);
   } else if (type == CFDictionaryGetTypeID()) {
     Inline into{&out, hex};
     out += '{';

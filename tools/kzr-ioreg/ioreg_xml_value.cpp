@@ -1,6 +1,8 @@
 // Writing Core Foundation values as XML property list elements.
 #include "ioreg_xml_value.h"
 
+#include "cf_elements.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -108,13 +110,12 @@ void AppendNumber(std::string& out, CFNumberRef number, unsigned depth) {
   AppendElement(out, "real", std::string_view(text, static_cast<size_t>(written.ptr - text)), depth);
 }
 
-void AppendArray(std::string& out, CFArrayRef array, unsigned depth) {
-  const CFIndex count = CFArrayGetCount(array);
-  bool any = false;
-  for (CFIndex index = 0; index < count; ++index) any = any || HasXmlForm(CFArrayGetValueAtIndex(array, index));
+// An array's elements or a set's members, as an array.
+void AppendArray(std::string& out, const std::vector<const void*>& elements, unsigned depth) {
+  const bool any = std::any_of(elements.begin(), elements.end(), HasXmlForm);
   if (!any) return AppendXmlTag(out, "<array/>", depth);
   AppendXmlTag(out, "<array>", depth);
-  for (CFIndex index = 0; index < count; ++index) AppendXmlValue(out, CFArrayGetValueAtIndex(array, index), depth + 1);
+  for (const void* element : elements) AppendXmlValue(out, element, depth + 1);
   AppendXmlTag(out, "</array>", depth);
 }
 
@@ -153,7 +154,7 @@ bool HasXmlForm(CFTypeRef value) {
   if (value == nullptr) return false;
   const CFTypeID type = CFGetTypeID(value);
   return type == CFStringGetTypeID() || type == CFNumberGetTypeID() || type == CFBooleanGetTypeID() || type == CFDataGetTypeID() ||
-         type == CFDateGetTypeID() || type == CFArrayGetTypeID() || type == CFDictionaryGetTypeID();
+         type == CFDateGetTypeID() || type == CFArrayGetTypeID() || type == CFSetGetTypeID() || type == CFDictionaryGetTypeID();
 }
 
 void AppendXmlValue(std::string& out, CFTypeRef value, unsigned depth) {
@@ -170,8 +171,8 @@ void AppendXmlValue(std::string& out, CFTypeRef value, unsigned depth) {
     AppendData(out, static_cast<CFDataRef>(value), depth);
   } else if (type == CFDateGetTypeID()) {
     AppendElement(out, "date", DateText(CFDateGetAbsoluteTime(static_cast<CFDateRef>(value))), depth);
-  } else if (type == CFArrayGetTypeID()) {
-    AppendArray(out, static_cast<CFArrayRef>(value), depth);
+  } else if (type == CFArrayGetTypeID() || type == CFSetGetTypeID()) {
+    AppendArray(out, ElementsOf(value), depth);
   } else {
     AppendDictionary(out, static_cast<CFDictionaryRef>(value), depth);
   }
