@@ -157,6 +157,7 @@ class IoregTextReader {
       section_.entries.pop_back();
     } else if (entry.index == 0 && entry.read) {
       section_.entries[0].properties = PropertyValue();
+      section_.entries[0].clippedKeys.clear();
     }
     route_.pop_back();
   }
@@ -262,7 +263,10 @@ class IoregTextReader {
       return;
     }
     if (property.clipped) CountClipped(line.number);
-    if (entry.read) section_.entries[entry.index].properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
+    if (!entry.read) return;
+    ModelEntry& model = section_.entries[entry.index];
+    if (property.clipped) model.clippedKeys.push_back(property.key);
+    model.properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
   }
 
   TextLines lines_;

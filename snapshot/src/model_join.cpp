@@ -51,7 +51,10 @@ EntryMapping MapEntries(RegistryModel& whole, const RegistryModel& part) {
 bool MergeDescription(RegistryModel& whole, ModelEntry& entry, const RegistryModel& part, ModelEntry& source, bool fresh) {
   const std::vector<std::string>& chain = part.classChains[source.classChain];
   if (fresh || whole.classChains[entry.classChain].size() < chain.size()) entry.classChain = whole.InternClassChain(chain);
-  if (entry.properties.As<PropertyDictionary>()->empty()) entry.properties = std::move(source.properties);
+  if (entry.properties.As<PropertyDictionary>()->empty()) {
+    entry.properties = std::move(source.properties);
+    entry.clippedKeys = std::move(source.clippedKeys);
+  }
   if (!fresh) return entry.name != source.name;
   entry.id = source.id;
   entry.name = source.name;

@@ -1,7 +1,10 @@
 // Printing ioreg's text line by line as the walk goes.
 #include "ioreg_text_sink.h"
 
+#include <algorithm>
+
 #include "ioreg_value_text.h"
+#include "ioreg_xml_value.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -26,7 +29,17 @@ struct PropertyLines {
   uint32_t width;
   const std::string* prefix;
   bool hex;
+  const std::vector<std::string>* clippedKeys;  // their values are the text the dump shows
 };
+
+// A property the dump shows clipped: its value, the text shown, as it was shown.
+bool AppendShownText(std::string& line, const std::string& key, CFTypeRef value, const std::vector<std::string>& clippedKeys) {
+  if (CFGetTypeID(value) != CFStringGetTypeID() || std::find(clippedKeys.begin(), clippedKeys.end(), key) == clippedKeys.end()) return false;
+  std::string shown;
+  if (!Utf8Text(static_cast<CFStringRef>(value), shown)) return false;
+  line += shown;
+  return true;
+}
 
 void WriteProperty(const void* key, const void* value, void* context) {
   const PropertyLines& lines = *static_cast<const PropertyLines*>(context);
@@ -34,7 +47,10 @@ void WriteProperty(const void* key, const void* value, void* context) {
   std::string line = *lines.prefix + "  ";
   AppendIoregValue(line, key, false);
   line += " = ";
-  AppendIoregValue(line, value, lines.hex);
+  std::string name;
+  const bool clipped = !lines.clippedKeys->empty() && Utf8Text(static_cast<CFStringRef>(key), name) &&
+                       AppendShownText(line, name, value, *lines.clippedKeys);
+  if (!clipped) AppendIoregValue(line, value, lines.hex);
   WriteClippedLine(*lines.out, line, lines.width);
 }
 
@@ -59,12 +75,13 @@ void IoregTextSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
   std::unique_ptr<NodeCFProperties> properties;
   if (!view_.ShowsProperties(node, entry, properties)) return;
   const bool childrenFollow = !place.atDepthLimit && reader.Integer(node, "ChildCount") > 0;
-  WriteProperties(properties->dictionary(), guides_ + (place.last ? "  " : "| ") + (childrenFollow ? "| " : "  "));
+  WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].clippedKeys,
+                  guides_ + (place.last ? "  " : "| ") + (childrenFollow ? "| " : "  "));
 }
 
-void IoregTextSink::WriteProperties(CFDictionaryRef properties, const std::string& prefix) {
+void IoregTextSink::WriteProperties(CFDictionaryRef properties, const std::vector<std::string>& clippedKeys, const std::string& prefix) {
   WriteClippedLine(out_, prefix + "{", width_);
-  PropertyLines lines{&out_, width_, &prefix, view_.options().hex};
+  PropertyLines lines{&out_, width_, &prefix, view_.options().hex, &clippedKeys};
   if (properties != nullptr) CFDictionaryApplyFunction(properties, WriteProperty, &lines);
   WriteClippedLine(out_, prefix + "}", width_);
   WriteClippedLine(out_, prefix, width_);

@@ -2,7 +2,8 @@
 // ancestors ("| " where the ancestor has a later sibling, "  " where not), and where properties
 // are shown, below it "{", one `"key" = value` line each in the snapshot's order, "}" and a line
 // of guides alone, drawn with the entry's own pair and "| " where its children follow. Every
-// line is clipped at the width as ioreg clips it: its first width - 1 columns and "$".
+// line is clipped at the width as ioreg clips it: its first width - 1 columns and "$". A value
+// that a text dump shows clipped is given back as it shows it.
 #ifndef KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 #define KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 
@@ -33,7 +34,7 @@ class IoregTextSink : public TreeSink {
   void Leave() override {}
 
  private:
-  void WriteProperties(CFDictionaryRef properties, const std::string& prefix);
+  void WriteProperties(CFDictionaryRef properties, const std::vector<std::string>& clippedKeys, const std::string& prefix);
 
   const IoregView& view_;
   ModelCursor cursor_;

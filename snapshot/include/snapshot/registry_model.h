@@ -54,6 +54,9 @@ struct ModelEntry {
   uint32_t retainCount = 1;
   EntryStatus status;
   PropertyValue properties;         // always a dictionary
+  // The properties whose line a text dump shows clipped at ioreg's width: their values are
+  // the text shown (a String ending in "$").
+  std::vector<std::string> clippedKeys;
   std::vector<PlanePlace> places;   // at most one per plane
 };
 
