@@ -7,14 +7,11 @@
 #include <sstream>
 
 #include "browser_fixture.h"
+#include "ioreg_round_trip_flags.h"
 #include "support/real_saves.h"
 
 namespace kzr::browser_test {
 namespace {
-
-// The loader reads the dumps of ../registry-dumps-quirks/ (values shown as nothing, sets,
-// quoted and hand-edited data) only once it reads those forms; until then their rows wait.
-constexpr bool kLoaderReadsQuirkyDumps = false;
 
 struct DumpCase {
   const char* file;   // below the shared folder
