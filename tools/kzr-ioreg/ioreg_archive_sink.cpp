@@ -33,10 +33,9 @@ std::vector<Member> IoregKeys(const IoregView& view, const host::ObjectRef& node
   };
   if (place && !place->location.empty()) keys.emplace_back("IORegistryEntryLocation", place->location);
   if (facts.status.idKnown) keys.emplace_back("IORegistryEntryID", static_cast<int64_t>(facts.id));
-  if (facts.status.serviceState) {
-    keys.emplace_back("IOServiceState", static_cast<int64_t>(*facts.status.serviceState));
-    keys.emplace_back("IOServiceBusyState", int64_t{reader.Integer(node, "Busy")});
-  }
+  if (facts.status.serviceState) keys.emplace_back("IOServiceState", static_cast<int64_t>(*facts.status.serviceState));
+  const int32_t busy = reader.Integer(node, "Busy");
+  if (facts.status.serviceState || busy != 0) keys.emplace_back("IOServiceBusyState", int64_t{busy});
   if (facts.status.busyTimeNs) keys.emplace_back("IOServiceBusyTime", static_cast<int64_t>(*facts.status.busyTimeNs));
   return keys;
 }
