@@ -217,6 +217,16 @@ TEST_F(IoregPlaneTest, APlaneTheSnapshotLacksIsRefused) {
   EXPECT_EQ(run.err, "kzr-ioreg: ioreg: the snapshot has no plane IOFoo\n");
 }
 
+// A text dump clipped at 80 columns, printed back whole (-w0), is the dump: its clipped entry
+// and property lines given back as they show, "$" and all.
+TEST_F(IoregPlaneTest, ClippedTextDumpIsGivenBackAsItShows) {
+  const std::string dump = *snapshot::IoregTextBytes(MakeIoregRegistry(), "IOService", snapshot::TextForm{80});
+  ASSERT_NE(dump.find("te$\n"), std::string::npos) << dump;  // the clipped "Note" line
+  const BrowserRun run = Run({"--snapshot", WriteTempFile("clipped.txt", dump), "ioreg", "-l", "-w0"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, dump);
+}
+
 // The help names the command's options and is no error.
 TEST_F(IoregPlaneTest, HelpIsTheCommandsOwn) {
   const BrowserRun run = Run({"ioreg", "--help"});
