@@ -11,6 +11,7 @@
 #include "text_lines.h"
 #include "text_values.h"
 
+#include <array>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -70,9 +71,10 @@ class IoregTextReader {
     EndSection(lines_.LastNumber());
     if (whole_.entries.empty()) throw SnapshotError(LineText(lines_.LastNumber()) + "the text holds no entry of an ioreg tree");
     if (clippedLines_ > 0) {
-      warnings_.push_back(LineText(firstClippedLine_) + std::to_string(clippedLines_) +
-                          " lines are clipped at ioreg's width (\"$\"; ioreg -w0 prints them whole): their values load as the text shown");
+      warnings_.push_back(LineText(firstClippedLine_) + std::to_string(clippedLines_) + (clippedLines_ == 1 ? " line is" : " lines are") +
+                          " clipped at ioreg's width (\"$\"; ioreg -w0 prints them whole): their values load as the text shown");
     }
+    WarnOfQuirks();
     warnings.insert(warnings.end(), warnings_.begin(), warnings_.end());
     return std::move(whole_);
   }
@@ -131,6 +133,33 @@ class IoregTextReader {
 
   void CountClipped(size_t line) {
     if (clippedLines_++ == 0) firstClippedLine_ = line;
+  }
+
+  void CountQuirks(const TextProperty& property) {
+    for (const TextQuirk& quirk : property.quirks) {
+      QuirkTally& tally = quirks_[quirk.kind];
+      if (tally.count++ == 0) {
+        tally.firstLine = quirk.line;
+        tally.firstKey = property.key;
+      }
+    }
+  }
+
+  // One warning a kind of quirk met, with the first place and how many.
+  void WarnOfQuirks() {
+    static constexpr const char* kWhat[] = {
+        " shown as nothing (ioreg could not print them): each loads as a value not known, which host code receives as nil",
+        " of data not in hex nor texts (edited by hand before sharing?): each loads as a String of the text shown",
+        " that cannot be read: each loads as a String of the text shown",
+        " not in UTF-8: read as Mac OS Roman, the encoding the Mac printed them in",
+    };
+    static constexpr const char* kCounted[] = {" value", " value", " value", " text"};
+    for (size_t kind = 0; kind < quirks_.size(); ++kind) {
+      const QuirkTally& tally = quirks_[kind];
+      if (tally.count == 0) continue;
+      warnings_.push_back(LineText(tally.firstLine) + std::to_string(tally.count) + kCounted[kind] + (tally.count == 1 ? "" : "s") +
+                          " (the first under \"" + tally.firstKey + "\")" + kWhat[kind]);
+    }
   }
 
   // The last line, cut off before its line end: the entry it belongs to is left out.
@@ -259,7 +288,9 @@ class IoregTextReader {
                std::to_string(entry.line) + "), which is left out");
       return;
     }
+    if (property.lineTaken) lines_.Unread();
     if (property.clipped) CountClipped(line.number);
+    if (entry.read) CountQuirks(property);
     if (entry.read) section_.entries[entry.index].properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
   }
 
@@ -276,6 +307,12 @@ class IoregTextReader {
   std::vector<std::string> warnings_;
   size_t clippedLines_ = 0;
   size_t firstClippedLine_ = 0;
+  struct QuirkTally {
+    size_t count = 0;
+    size_t firstLine = 0;
+    std::string firstKey;
+  };
+  std::array<QuirkTally, 4> quirks_;  // by TextQuirk::Kind
   bool cutOff_ = false;
 };
 

@@ -3,6 +3,7 @@
 // ids), in the tree the text draws, with the names and classes of the entry lines and as many
 // properties as each entry's block lists; values of every kind read as the text shows them;
 // the two planes of one machine join by id.
+#include "property_makers.h"
 #include "snapshot_fixture.h"
 
 #include <snapshot/snapshot_loader.h>
@@ -33,8 +34,6 @@ struct TextDumpFacts {
   std::vector<ShownValue> values;
 };
 
-PropertyValue Text(const std::string& text) { return PropertyValue(text); }
-PropertyValue Bytes(const std::string& bytes) { return PropertyValue(snapshot::PropertyData{{bytes.begin(), bytes.end()}}); }
 
 const TextDumpFacts kDumps[] = {
     {"MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", 657,
