@@ -38,6 +38,10 @@ namespace kzr::snapshot {
 // 128 MiB: ten times the largest real save seen, well above any registry of a real machine.
 inline constexpr uint64_t kMaxSnapshotFileBytes = 128ull * 1024 * 1024;
 
+// The path that names standard input ("ssh mac ioreg -l | kzr-ioreg --snapshot - tree"): any
+// form, told by its content like a file's.
+inline constexpr const char* kStandardInputPath = "-";
+
 // One snapshot file and, for `ioreg -a` output, the plane it shows (empty: "IOService").
 struct SnapshotSource {
   std::string path;
