@@ -3,17 +3,21 @@
 
 #include <snapshot/snapshot_loader.h>
 
+#include <algorithm>
+
 namespace kzr::ioreg {
 
-bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err) {
+bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err, bool* anyText) {
   std::vector<snapshot::SnapshotSource> sources;
   for (const std::string& argument : arguments) sources.push_back(snapshot::ParseSnapshotArgument(argument));
   if (sources.empty()) sources.push_back({KZR_SAMPLE_SNAPSHOT, ""});
   std::vector<std::string> warnings;
-  if (const std::optional<std::string> error = snapshot::LoadSnapshots(sources, &warnings)) {
+  std::vector<snapshot::SnapshotForm> forms;
+  if (const std::optional<std::string> error = snapshot::LoadSnapshots(sources, &warnings, &forms)) {
     err << "kzr-ioreg: " << *error << "\n";
     return false;
   }
+  if (anyText) *anyText = std::find(forms.begin(), forms.end(), snapshot::SnapshotForm::kIoregText) != forms.end();
   for (const std::string& warning : warnings) err << "kzr-ioreg: warning: " << warning << "\n";
   return true;
 }

@@ -10,8 +10,9 @@ namespace kzr::ioreg {
 
 // Loads the snapshots, each "[PLANE=]FILE" (the bundled sample when none is named), in place of
 // what the registry held. Tells `err` each warning of a snapshot that loads in part; false after
-// telling it the loader's message when they do not load.
-bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err);
+// telling it the loader's message when they do not load. Where `anyText` is given, sets it to
+// whether one of them is `ioreg` text (which cannot tell how many NULs end printable data).
+bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err, bool* anyText = nullptr);
 
 }  // namespace kzr::ioreg
 

@@ -48,6 +48,9 @@ struct SnapshotSource {
   std::string plane;
 };
 
+// The form a snapshot file is in, as its content tells.
+enum class SnapshotForm { kExplorerSave, kPropertyList, kIoregText };
+
 // Reads "PLANE=PATH" or "PATH". The text before the first "=" names a plane only when it is a
 // non-empty run of ASCII letters, digits and "_" (so "./a=b.plist" is a path).
 SnapshotSource ParseSnapshotArgument(const std::string& argument);
@@ -55,12 +58,14 @@ SnapshotSource ParseSnapshotArgument(const std::string& argument);
 // Reads the files, checks each (IDs unique within it, no plane with a cycle) and joins them into
 // `model`, replacing what it held; on error `model` is left empty. Returns the error message, or
 // nothing on success. Where `warnings` is given, adds "<file>: line N: <what>" for each file
-// that loads in part (cut off, or clipped at ioreg's width).
+// that loads in part (cut off, clipped at ioreg's width, values ioreg showed as nothing or that
+// cannot be read); where `forms` is given, sets it to the form of each source, in order.
 std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model,
-                                         std::vector<std::string>* warnings = nullptr);
+                                         std::vector<std::string>* warnings = nullptr, std::vector<SnapshotForm>* forms = nullptr);
 
 // ReadSnapshots, then InstallRegistry. Returns the error message, or nothing on success.
-std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr);
+std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr,
+                                         std::vector<SnapshotForm>* forms = nullptr);
 
 }  // namespace kzr::snapshot
 
