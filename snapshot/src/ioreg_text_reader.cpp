@@ -10,6 +10,7 @@
 #include "text_entry_line.h"
 #include "text_lines.h"
 #include "text_values.h"
+#include "utf8_text.h"
 
 #include <array>
 #include <optional>
@@ -135,14 +136,17 @@ class IoregTextReader {
     if (clippedLines_++ == 0) firstClippedLine_ = line;
   }
 
-  void CountQuirks(const TextProperty& property) {
-    for (const TextQuirk& quirk : property.quirks) {
-      QuirkTally& tally = quirks_[quirk.kind];
-      if (tally.count++ == 0) {
-        tally.firstLine = quirk.line;
-        tally.firstKey = property.key;
-      }
+  // `place`: where in the line ("under \"key\"").
+  void CountQuirk(const TextQuirk& quirk, const std::string& place) {
+    QuirkTally& tally = quirks_[quirk.kind];
+    if (tally.count++ == 0) {
+      tally.firstLine = quirk.line;
+      tally.firstPlace = place;
     }
+  }
+
+  void CountQuirks(const TextProperty& property) {
+    for (const TextQuirk& quirk : property.quirks) CountQuirk(quirk, "under \"" + property.key + "\"");
   }
 
   // One warning a kind of quirk met, with the first place and how many.
@@ -158,7 +162,7 @@ class IoregTextReader {
       const QuirkTally& tally = quirks_[kind];
       if (tally.count == 0) continue;
       warnings_.push_back(LineText(tally.firstLine) + std::to_string(tally.count) + kCounted[kind] + (tally.count == 1 ? "" : "s") +
-                          " (the first under \"" + tally.firstKey + "\")" + kWhat[kind]);
+                          " (the first " + tally.firstPlace + ")" + kWhat[kind]);
     }
   }
 
@@ -193,12 +197,15 @@ class IoregTextReader {
   void ReadEntryLine(const TextLine& line, std::string_view prefix, std::string_view rest) {
     const bool clipped = !rest.empty() && rest.back() == '$';
     if (clipped) CountClipped(line.number);
+    const bool macRoman = !IsValidUtf8(rest);  // a name printed in the Mac's own encoding
+    const std::string decoded = macRoman ? MacRomanToUtf8(rest) : std::string();
     TextEntry entry;
     try {
-      entry = ReadTextEntry(rest, clipped);
+      entry = ReadTextEntry(macRoman ? std::string_view(decoded) : rest, clipped);
     } catch (const SnapshotError& error) {
       throw SnapshotError(LineText(line.number) + error.what());
     }
+    if (macRoman) CountQuirk({TextQuirk::kNotUtf8, line.number}, "in the entry line of \"" + entry.name + "\"");
     const size_t depth = prefix.size() / 2;
     while (route_.size() > depth) {
       if (route_.back().block == Block::kOpen) {
@@ -310,7 +317,7 @@ class IoregTextReader {
   struct QuirkTally {
     size_t count = 0;
     size_t firstLine = 0;
-    std::string firstKey;
+    std::string firstPlace;
   };
   std::array<QuirkTally, 4> quirks_;  // by TextQuirk::Kind
   bool cutOff_ = false;

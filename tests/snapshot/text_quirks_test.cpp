@@ -139,6 +139,22 @@ TEST_P(UnclosedTextTest, EndsAtTheEntrysNextLine) {
 INSTANTIATE_TEST_SUITE_P(Texts, UnclosedTextTest, testing::ValuesIn(kUnclosed),
                          [](const testing::TestParamInfo<UnclosedCase>& info) { return std::string(info.param.name); });
 
+// An entry line in the Mac's own encoding: the name reads as the Mac meant it, with the warning.
+TEST_F(SnapshotTest, AnEntryNameInMacRomanReadsAsTheMacMeantIt) {
+  const std::string path = WriteTempFile("name.txt",
+                                         "+-o Root  <class IORegistryEntry, id 0x100000100, retain 15>\n"
+                                         "  +-o Owner\xd5s keyboard@1  <class IOHIDDevice, id 0x100000200, retain 4>\n");
+  snapshot::RegistryModel model;
+  std::vector<std::string> warnings;
+  ASSERT_FALSE(snapshot::ReadSnapshots({{path, ""}}, model, &warnings));
+  ASSERT_EQ(model.entries.size(), 2u);
+  EXPECT_EQ(model.entries[1].name, "Owner\u2019s keyboard");
+  EXPECT_EQ(model.ClassOf(1), "IOHIDDevice");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind(path + ": line 2: 1 text (the first in the entry line of \"Owner\u2019s keyboard\") not in UTF-8", 0), 0u)
+      << warnings[0];
+}
+
 // Many quirks of two kinds: one warning a kind, at the first of them, with their count.
 TEST_F(SnapshotTest, QuirksOfOneKindGiveOneWarningWithTheirCount) {
   const std::string text =
