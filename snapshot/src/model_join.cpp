@@ -53,7 +53,7 @@ bool MergeDescription(RegistryModel& whole, ModelEntry& entry, const RegistryMod
   if (fresh || whole.classChains[entry.classChain].size() < chain.size()) entry.classChain = whole.InternClassChain(chain);
   if (entry.properties.As<PropertyDictionary>()->empty()) {
     entry.properties = std::move(source.properties);
-    entry.clippedKeys = std::move(source.clippedKeys);
+    entry.shownValues = std::move(source.shownValues);
   }
   if (!fresh) return entry.name != source.name;
   entry.id = source.id;

@@ -1,6 +1,8 @@
 // Writing property values as `ioreg -l` text prints them.
 #include "text_value_writer.h"
 
+#include <snapshot/data_as_text.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,22 +23,13 @@ std::string RealText(double value) {
   return out;
 }
 
-// Whether the bytes are printable texts, each followed by one NUL byte (as device-tree texts are).
-bool IsPrintableTexts(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 2 || bytes.back() != 0) return false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const bool endsText = bytes[i] == 0;
-    if (endsText && (i == 0 || bytes[i - 1] == 0)) return false;
-    if (!endsText && (bytes[i] < 0x20 || bytes[i] > 0x7E || bytes[i] == '"')) return false;
-  }
-  return true;
-}
-
+// Data as ioreg prints it: texts as they are, apart by "," (the NULs after the last left out), or hex.
 std::string DataText(const std::vector<uint8_t>& bytes) {
   std::string out = "<";
-  if (IsPrintableTexts(bytes)) {
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (IsShownAsTexts(all)) {
     out += '"';
-    for (size_t i = 0; i + 1 < bytes.size(); ++i) out += bytes[i] == 0 ? std::string("\",\"") : std::string(1, static_cast<char>(bytes[i]));
+    for (char c : ShownBytes(all)) out += c == '\0' ? std::string("\",\"") : std::string(1, c);
     return out + "\">";
   }
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -6,7 +6,7 @@
 
 namespace kzr::browser_test {
 
-constexpr bool kLoaderReadsQuirkyDumps = false;
+constexpr bool kLoaderReadsQuirkyDumps = true;
 
 }  // namespace kzr::browser_test
 

@@ -4,6 +4,7 @@
 // width ("$") counts when what it shows is a prefix of the line printed back.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "browser_fixture.h"
@@ -60,21 +61,77 @@ std::optional<std::string> FirstDifference(const std::vector<std::string>& dump,
   return std::nullopt;
 }
 
+// What ioreg drew left of a line: its run of "| " and "  " pairs.
+size_t DrawingOf(const std::string& line) {
+  size_t at = 0;
+  while (at + 1 < line.size() && (line[at] == '|' || line[at] == ' ') && line[at + 1] == ' ') at += 2;
+  return at;
+}
+
+std::string IdOf(const std::string& entryLine) {
+  const size_t at = entryLine.find(", id 0x");
+  return at == std::string::npos ? "" : entryLine.substr(at + 7, entryLine.find_first_of(",>", at + 7) - at - 7);
+}
+
+// An entry's lines as ioreg showed it first, after the drawing: by its id ("root" for the root).
+using FirstShowings = std::map<std::string, std::vector<std::string>>;
+
+// The dump as the registry holds it: an entry ioreg showed again (under a further parent, the
+// same id; the root atop each plane's tree) is one entry, printed each time as ioreg showed it
+// first. (ioreg read it again, and what changed between the readings, a retain count, an idle
+// time, the dump shows as it changed.)
+std::vector<std::string> AsTheRegistryHoldsIt(std::vector<std::string> lines, FirstShowings& firstShowing) {
+  for (size_t start = 0; start < lines.size();) {
+    size_t end = start + 1;
+    while (end < lines.size() && lines[end].compare(DrawingOf(lines[end]), 4, "+-o ") != 0) ++end;
+    const std::string id = start == 0 && lines[0].rfind("+-o Root  <class IORegistryEntry", 0) == 0 ? "root" : IdOf(lines[start]);
+    const size_t own = end > start + 1 ? DrawingOf(lines[start + 1]) : 0;  // the drawing of its "{" line
+    std::vector<std::string> shown;
+    for (size_t i = start; i < end; ++i) shown.push_back(lines[i].substr(i == start ? DrawingOf(lines[i]) : std::min(own, lines[i].size())));
+    const auto [first, isFirst] = firstShowing.emplace(id, shown);
+    if (!id.empty() && !isFirst) {
+      std::vector<std::string> again{lines[start].substr(0, DrawingOf(lines[start])) + first->second.front()};
+      for (size_t i = 1; i < first->second.size(); ++i) again.push_back(lines[start + 1].substr(0, own) + first->second[i]);
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(start), again.begin(), again.end());
+      end = start + again.size();
+    }
+    start = end;
+  }
+  return lines;
+}
+
+// The dump's trees, each with its plane: after a "PLANE:" line (the sharer's, not ioreg's), or
+// the row's plane.
+std::vector<std::pair<std::string, std::vector<std::string>>> Trees(const std::vector<std::string>& lines, const std::string& plane) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> trees;
+  for (const std::string& line : lines) {
+    const bool header = !line.empty() && line.back() == ':' && line.find_first_of(" |+\"") == std::string::npos;
+    if (header) trees.emplace_back(line.substr(0, line.size() - 1), std::vector<std::string>());
+    else if (trees.empty()) trees.emplace_back(plane, std::vector<std::string>{line});
+    else trees.back().second.push_back(line);
+  }
+  return trees;
+}
+
 class IoregRoundTripTest : public BrowserTest, public testing::WithParamInterface<DumpCase> {};
 
 TEST_P(IoregRoundTripTest, PrintedBackTheDumpIsLineForLineTheSame) {
   const DumpCase& dump = GetParam();
   if (!std::filesystem::exists(PathOf(dump))) GTEST_SKIP() << "no " << PathOf(dump);
   if (dump.quirky && !kLoaderReadsQuirkyDumps) GTEST_SKIP() << "waits for the loader to read the quirky dumps' value forms";
-  std::vector<std::string> options = {"--snapshot", std::string(dump.plane) + "=" + PathOf(dump), "ioreg", "-l", "-w0", "-p", dump.plane};
-  if (dump.hex) options.push_back("-x");
-  const BrowserRun run = Run(options);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::vector<std::string> lines = Lines(ReadFile(PathOf(dump)));
-  // A "PLANE:" line above the tree is the sharer's, not ioreg's.
-  if (!lines.empty() && lines.front() == std::string(dump.plane) + ":") lines.erase(lines.begin());
-  const std::optional<std::string> difference = FirstDifference(lines, Lines(run.out));
-  EXPECT_FALSE(difference.has_value()) << *difference;
+  const auto trees = Trees(Lines(ReadFile(PathOf(dump))), dump.plane);
+  const bool namesItsPlanes = trees.size() > 1 || trees.front().first != dump.plane;
+  const std::string snapshot = namesItsPlanes ? PathOf(dump) : std::string(dump.plane) + "=" + PathOf(dump);
+  FirstShowings firstShowings;
+  for (const auto& [plane, lines] : trees) {
+    std::vector<std::string> options = {"--snapshot", snapshot, "ioreg", "-l", "-w0", "-p", plane};
+    if (dump.hex) options.push_back("-x");
+    const BrowserRun run = Run(options);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::optional<std::string> difference = FirstDifference(AsTheRegistryHoldsIt(lines, firstShowings), Lines(run.out));
+    EXPECT_FALSE(difference.has_value()) << plane << ": " << *difference;
+  }
 }
 
 // Every text dump of the shared folders has its row (with the options it was made with).

@@ -59,7 +59,7 @@ int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std
   // diff loads its own two snapshots, one after the other.
   const bool loadsItsOwn = options.command == Command::kRegistered || options.command == Command::kDiff;
   const bool keepsModel = options.command == Command::kIoreg;  // for what no member of the plug-in gives
-  if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err, keepsModel)) return kExitBadInput;
+  if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err, nullptr, keepsModel)) return kExitBadInput;
   try {
     return RunWithHost(options, out, err);
   } catch (const HostExceptionSeen& seen) {

@@ -24,21 +24,22 @@ std::string_view ClippedAt(std::string_view line, uint32_t width) {
   return line;
 }
 
+using ShownValues = std::vector<std::pair<std::string, std::string>>;
+
 struct PropertyLines {
   std::ostream* out;
   uint32_t width;
   const std::string* prefix;
   bool hex;
-  const std::vector<std::string>* clippedKeys;  // their values are the text the dump shows
+  const ShownValues* shownValues;  // values a text dump shows in a form of its own, as shown
 };
 
-// A property the dump shows clipped: its value, the text shown, as it was shown.
-bool AppendShownText(std::string& line, const std::string& key, CFTypeRef value, const std::vector<std::string>& clippedKeys) {
-  if (CFGetTypeID(value) != CFStringGetTypeID() || std::find(clippedKeys.begin(), clippedKeys.end(), key) == clippedKeys.end()) return false;
-  std::string shown;
-  if (!Utf8Text(static_cast<CFStringRef>(value), shown)) return false;
-  line += shown;
-  return true;
+// The text a dump shows for the property, where it gave one; null otherwise.
+const std::string* ShownValue(CFTypeRef key, const ShownValues& shown) {
+  std::string name;
+  if (shown.empty() || !Utf8Text(static_cast<CFStringRef>(key), name)) return nullptr;
+  const auto found = std::find_if(shown.begin(), shown.end(), [&](const auto& value) { return value.first == name; });
+  return found == shown.end() ? nullptr : &found->second;
 }
 
 void WriteProperty(const void* key, const void* value, void* context) {
@@ -47,10 +48,11 @@ void WriteProperty(const void* key, const void* value, void* context) {
   std::string line = *lines.prefix + "  ";
   AppendIoregValue(line, key, false);
   line += " = ";
-  std::string name;
-  const bool clipped = !lines.clippedKeys->empty() && Utf8Text(static_cast<CFStringRef>(key), name) &&
-                       AppendShownText(line, name, value, *lines.clippedKeys);
-  if (!clipped) AppendIoregValue(line, value, lines.hex);
+  if (const std::string* shown = ShownValue(key, *lines.shownValues)) {
+    line += *shown;
+  } else {
+    AppendIoregValue(line, value, lines.hex);
+  }
   WriteClippedLine(*lines.out, line, lines.width);
 }
 
@@ -75,13 +77,14 @@ void IoregTextSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
   std::unique_ptr<NodeCFProperties> properties;
   if (!view_.ShowsProperties(node, entry, properties)) return;
   const bool childrenFollow = !place.atDepthLimit && reader.Integer(node, "ChildCount") > 0;
-  WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].clippedKeys,
+  WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].shownValues,
                   guides_ + (place.last ? "  " : "| ") + (childrenFollow ? "| " : "  "));
 }
 
-void IoregTextSink::WriteProperties(CFDictionaryRef properties, const std::vector<std::string>& clippedKeys, const std::string& prefix) {
+void IoregTextSink::WriteProperties(CFDictionaryRef properties, const std::vector<std::pair<std::string, std::string>>& shownValues,
+                                    const std::string& prefix) {
   WriteClippedLine(out_, prefix + "{", width_);
-  PropertyLines lines{&out_, width_, &prefix, view_.options().hex, &clippedKeys};
+  PropertyLines lines{&out_, width_, &prefix, view_.options().hex, &shownValues};
   if (properties != nullptr) CFDictionaryApplyFunction(properties, WriteProperty, &lines);
   WriteClippedLine(out_, prefix + "}", width_);
   WriteClippedLine(out_, prefix, width_);

@@ -3,13 +3,16 @@
 // are shown, below it "{", one `"key" = value` line each in the snapshot's order, "}" and a line
 // of guides alone, drawn with the entry's own pair and "| " where its children follow. Every
 // line is clipped at the width as ioreg clips it: its first width - 1 columns and "$". A value
-// that a text dump shows clipped is given back as it shows it.
+// that a text dump shows in a form of its own (clipped, edited by hand, unreadable, not in UTF-8)
+// is given back as it shows it.
 #ifndef KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 #define KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ioreg_view.h"
 #include "model_cursor.h"
@@ -34,7 +37,8 @@ class IoregTextSink : public TreeSink {
   void Leave() override {}
 
  private:
-  void WriteProperties(CFDictionaryRef properties, const std::vector<std::string>& clippedKeys, const std::string& prefix);
+  void WriteProperties(CFDictionaryRef properties, const std::vector<std::pair<std::string, std::string>>& shownValues,
+                       const std::string& prefix);
 
   const IoregView& view_;
   ModelCursor cursor_;

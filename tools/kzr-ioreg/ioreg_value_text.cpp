@@ -47,10 +47,11 @@ void AppendNumber(std::string& out, CFNumberRef number, bool hex) {
   out += text;
 }
 
-// ioreg's test for data that is text: one or more strings of printable characters (bytes 128 to
-// 254 allowed where at most a fifth of them are such), each ended by one NUL but the last, which
-// needs none; an empty string (a NUL at the start, two NULs in a row) makes it no text, and so
-// does one byte alone.
+// ioreg's test for data that is text: one or more strings of printable characters, each ended by
+// one NUL but the last, which needs none; bytes 128 to 254 count too where at least four fifths
+// of the characters, the NULs that end strings among them, are normal ones. An empty string (a
+// NUL at the start, two NULs in a row) makes it no text, and so does one byte alone. (As real
+// dumps show it: <70720000> and <4100700070006c0065000000> in hex, <"Owner’s iMac"> as text.)
 bool IsShownAsText(const UInt8* bytes, CFIndex length) {
   size_t normal = 0, symbols = 0;
   CFIndex index = 0;
@@ -66,7 +67,8 @@ bool IsShownAsText(const UInt8* bytes, CFIndex length) {
       }
     }
     if (index < length && bytes[index] != 0) return false;
-    ++index;  // past the NUL that ends the string
+    if (index < length) ++normal;  // the NUL that ends the string counts as a normal character
+    ++index;
   }
   return (normal >> 2) >= symbols && length > 1;
 }

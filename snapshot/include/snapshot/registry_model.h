@@ -54,9 +54,10 @@ struct ModelEntry {
   uint32_t retainCount = 1;
   EntryStatus status;
   PropertyValue properties;         // always a dictionary
-  // The properties whose line a text dump shows clipped at ioreg's width: their values are
-  // the text shown (a String ending in "$").
-  std::vector<std::string> clippedKeys;
+  // Properties whose value a text dump shows in a form the registry's value does not give back
+  // (a line clipped at ioreg's width, data edited by hand, a value the grammar cannot read, text
+  // not in UTF-8): the key and the value's text as shown, its bytes as the dump has them.
+  std::vector<std::pair<std::string, std::string>> shownValues;
   std::vector<PlanePlace> places;   // at most one per plane
 };
 

@@ -38,11 +38,18 @@ namespace kzr::snapshot {
 // 128 MiB: ten times the largest real save seen, well above any registry of a real machine.
 inline constexpr uint64_t kMaxSnapshotFileBytes = 128ull * 1024 * 1024;
 
+// The path that names standard input ("ssh mac ioreg -l | kzr-ioreg --snapshot - tree"): any
+// form, told by its content like a file's.
+inline constexpr const char* kStandardInputPath = "-";
+
 // One snapshot file and, for `ioreg -a` output, the plane it shows (empty: "IOService").
 struct SnapshotSource {
   std::string path;
   std::string plane;
 };
+
+// The form a snapshot file is in, as its content tells.
+enum class SnapshotForm { kExplorerSave, kPropertyList, kIoregText };
 
 // Reads "PLANE=PATH" or "PATH". The text before the first "=" names a plane only when it is a
 // non-empty run of ASCII letters, digits and "_" (so "./a=b.plist" is a path).
@@ -51,12 +58,14 @@ SnapshotSource ParseSnapshotArgument(const std::string& argument);
 // Reads the files, checks each (IDs unique within it, no plane with a cycle) and joins them into
 // `model`, replacing what it held; on error `model` is left empty. Returns the error message, or
 // nothing on success. Where `warnings` is given, adds "<file>: line N: <what>" for each file
-// that loads in part (cut off, or clipped at ioreg's width).
+// that loads in part (cut off, clipped at ioreg's width, values ioreg showed as nothing or that
+// cannot be read); where `forms` is given, sets it to the form of each source, in order.
 std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model,
-                                         std::vector<std::string>* warnings = nullptr);
+                                         std::vector<std::string>* warnings = nullptr, std::vector<SnapshotForm>* forms = nullptr);
 
 // ReadSnapshots, then InstallRegistry. Returns the error message, or nothing on success.
-std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr);
+std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr,
+                                         std::vector<SnapshotForm>* forms = nullptr);
 
 }  // namespace kzr::snapshot
 
