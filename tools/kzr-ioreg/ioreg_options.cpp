@@ -99,9 +99,9 @@ const char* IoregUsageText() {
          "\n"
          "  example: kzr-ioreg --snapshot mac.ioreg ioreg -r -c IOBlockStorageDriver -l -w0\n"
          "\n"
-         "Text dumps keep each entry's line as they show it; saves give the id (none: their entry\n"
-         "tags are not registry IDs), the states, busy and retain counts; ioreg -a lists give the\n"
-         "id, states, busy count and time, retain count. A field a snapshot lacks is left out.\n"
+         "Entry lines: a text dump's as the dump shows them; from an ioreg -a list the id, states,\n"
+         "busy count and time and retain count; from a save the states, busy and retain counts (no\n"
+         "id: its entry tags are not registry IDs). A field a snapshot lacks is left out.\n"
          "-f (smart formatting) cannot be reproduced from a snapshot.\n";
 }
 
