@@ -227,6 +227,29 @@ TEST_F(IoregPlaneTest, ClippedTextDumpIsGivenBackAsItShows) {
   EXPECT_EQ(run.out, dump);
 }
 
+// A dump made with -i gives its class chains to -c, and its lines' id, states and busy time to
+// the archive form.
+TEST_F(IoregPlaneTest, TextDumpLinesGiveChainsStatesAndTimes) {
+  const std::string dump =
+      "+-o Root  <class IORegistryEntry:OSObject, id 0x100000100, retain 9>\n"
+      "  +-o Disk@1  <class MiniDisk:MiniBlock:IOService:IORegistryEntry:OSObject, id 0x100000103, registered, !matched, !active, busy 1 (2 ms), retain 4>\n";
+  const std::string file = WriteTempFile("chains.txt", dump);
+  const BrowserRun subtree = Run({"--snapshot", file, "ioreg", "-r", "-c", "MiniBlock"});
+  EXPECT_EQ(subtree.exitCode, 0) << subtree.err;
+  EXPECT_EQ(subtree.out,
+            "+-o Disk@1  <class MiniDisk:MiniBlock:IOService:IORegistryEntry:OSObject, id 0x100000103, registered, !matched, !active, busy 1 (2 ms), retain 4>\n"
+            "    {\n"
+            "    }\n"
+            "    \n");
+  const BrowserRun archive = Run({"--snapshot", file, "ioreg", "-a", "-r", "-c", "MiniBlock"});
+  EXPECT_EQ(archive.exitCode, 0) << archive.err;
+  for (const char* member : {"<key>IOObjectClass</key>\n\t\t<string>MiniDisk</string>", "<key>IORegistryEntryID</key>\n\t\t<integer>4294967555</integer>",
+                             "<key>IOServiceBusyState</key>\n\t\t<integer>1</integer>", "<key>IOServiceBusyTime</key>\n\t\t<integer>2000000</integer>",
+                             "<key>IOServiceState</key>\n\t\t<integer>3</integer>"}) {
+    EXPECT_NE(archive.out.find(member), std::string::npos) << member << " in\n" << archive.out;
+  }
+}
+
 // The help names the command's options and is no error.
 TEST_F(IoregPlaneTest, HelpIsTheCommandsOwn) {
   const BrowserRun run = Run({"ioreg", "--help"});
