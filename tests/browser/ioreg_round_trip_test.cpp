@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "browser_fixture.h"
-#include "ioreg_round_trip_flags.h"
 #include "support/real_saves.h"
 
 namespace kzr::browser_test {
@@ -18,20 +17,19 @@ struct DumpCase {
   const char* file;   // below the shared folder
   const char* plane;  // the -p it was made with
   bool hex;           // made with -x
-  bool quirky;
 };
 
 void PrintTo(const DumpCase& c, std::ostream* out) { *out << c.file; }
 
 const DumpCase kDumps[] = {
-    {"registry-dumps/ioreg-text/MacBook4,1-10.5.7-ioreg-l.txt", "IOService", false, false},
-    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", false, false},
-    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree", false, false},
-    {"registry-dumps-quirks/Macmini1,1-10.4.11-ioreg-l.txt", "IOService", false, true},
-    {"registry-dumps-quirks/MacBookAir3,2-10.6.6-ioreg-l.txt", "IOService", false, true},
-    {"registry-dumps-quirks/MacBookPro10,1-10.7.5-ioreg-l.txt", "IOService", false, true},
-    {"registry-dumps-quirks/iMac12,2-10.8.2-ioreg-l.txt", "IOService", false, true},
-    {"registry-dumps-quirks/iMac8,1-10.8.3-ioreg-l.txt", "IOService", false, true},
+    {"registry-dumps/ioreg-text/MacBook4,1-10.5.7-ioreg-l.txt", "IOService", false},
+    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", false},
+    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree", false},
+    {"registry-dumps-quirks/Macmini1,1-10.4.11-ioreg-l.txt", "IOService", false},
+    {"registry-dumps-quirks/MacBookAir3,2-10.6.6-ioreg-l.txt", "IOService", false},
+    {"registry-dumps-quirks/MacBookPro10,1-10.7.5-ioreg-l.txt", "IOService", false},
+    {"registry-dumps-quirks/iMac12,2-10.8.2-ioreg-l.txt", "IOService", false},
+    {"registry-dumps-quirks/iMac8,1-10.8.3-ioreg-l.txt", "IOService", false},
 };
 
 std::string PathOf(const DumpCase& c) { return std::string(KZR_SHARED_DIR) + "/" + c.file; }
@@ -119,7 +117,6 @@ class IoregRoundTripTest : public BrowserTest, public testing::WithParamInterfac
 TEST_P(IoregRoundTripTest, PrintedBackTheDumpIsLineForLineTheSame) {
   const DumpCase& dump = GetParam();
   if (!std::filesystem::exists(PathOf(dump))) GTEST_SKIP() << "no " << PathOf(dump);
-  if (dump.quirky && !kLoaderReadsQuirkyDumps) GTEST_SKIP() << "waits for the loader to read the quirky dumps' value forms";
   const auto trees = Trees(Lines(ReadFile(PathOf(dump))), dump.plane);
   const bool namesItsPlanes = trees.size() > 1 || trees.front().first != dump.plane;
   const std::string snapshot = namesItsPlanes ? PathOf(dump) : std::string(dump.plane) + "=" + PathOf(dump);

@@ -6,7 +6,6 @@
 #include <sample_builder.h>
 
 #include "browser_fixture.h"
-#include "ioreg_round_trip_flags.h"
 
 namespace kzr::browser_test {
 namespace {
@@ -91,7 +90,6 @@ class IoregValueFormTest : public BrowserTest, public testing::WithParamInterfac
 };
 
 TEST_P(IoregValueFormTest, PrintsAsIoregShowsIt) {
-  if (GetParam().form == Form::kText && !kLoaderReadsQuirkyDumps) GTEST_SKIP() << "waits for the loader to read sets and values shown as nothing";
   EXPECT_EQ(PropertyLine(false), GetParam().text);
   EXPECT_EQ(PropertyLine(true), GetParam().hex);
 }
