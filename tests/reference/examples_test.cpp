@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Reference, ExampleTest, testing::ValuesIn(ExampleTwins(
 using ExamplesTest = BalancedBooksTest;
 
 TEST_F(ExamplesTest, EveryOutputTheReferenceShowsHasATwin) {
-  for (const auto& [name, output] : ShownOutputs(ReferenceText())) {
+  for (const auto& shown : ShownOutputs(ReferenceText())) {
+    const auto& name = shown.first;  // a name of its own: clang 14 lambdas cannot capture a structured binding
     const auto& twins = ExampleTwins();
     EXPECT_TRUE(std::any_of(twins.begin(), twins.end(), [&](const ExampleTwin& twin) { return name == twin.name; }))
         << "docs/reference.md shows the output of an example " << name << " that has no twin in tests/reference";
