@@ -30,7 +30,7 @@ bool IsWordCharacter(char c) {
 class TextValueParser {
  public:
   TextValueParser(std::string_view first, size_t line, const std::string& treeLine, const MoreLines& more, std::vector<TextQuirk>& quirks)
-      : text_(first), line_(line), firstLine_(line), treeLine_(treeLine), more_(more), quirks_(quirks) {}
+      : text_(first), line_(line), treeLine_(treeLine), more_(more), quirks_(quirks) {}
 
   PropertyValue Top() {
     PropertyValue value = Value(Context::kTop, 0);
@@ -252,7 +252,6 @@ class TextValueParser {
   std::string text_;
   size_t at_ = 0;
   size_t line_;
-  size_t firstLine_;
   const std::string& treeLine_;
   const MoreLines& more_;
   std::vector<TextQuirk>& quirks_;

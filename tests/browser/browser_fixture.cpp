@@ -30,10 +30,6 @@ void BrowserTest::TearDown() {
   BalancedBooksTest::TearDown();
 }
 
-namespace {
-
-// Whether `err` holds nothing but the warnings of snapshots that load in part (a real dump's
-// quirks), one a line.
 bool OnlyLoadWarnings(const std::string& err) {
   std::istringstream lines(err);
   for (std::string line; std::getline(lines, line);) {
@@ -41,8 +37,6 @@ bool OnlyLoadWarnings(const std::string& err) {
   }
   return true;
 }
-
-}  // namespace
 
 BrowserRun BrowserTest::Run(const std::vector<std::string>& arguments) {
   std::ostringstream out, err;

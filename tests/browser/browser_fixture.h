@@ -48,6 +48,9 @@ struct CaseName {
   }
 };
 
+// Whether `err` holds nothing but the warnings of snapshots that load in part (a real dump's
+// quirks), one a line.
+bool OnlyLoadWarnings(const std::string& err);
 // The sample registry that the project ships.
 std::string SampleSnapshotPath();
 // The files of the shared registry dumps folders (the clean ones with their subfolders, and the

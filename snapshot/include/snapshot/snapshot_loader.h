@@ -14,7 +14,11 @@
 //    file may hold several trees, one after another. Text from older ioreg, with CRLF line ends
 //    or saved from a web page reads too. A file cut off loads what comes before the cut (the
 //    entry being read there is left out) and a line that ioreg clipped at its width loads its
-//    value as the text shown, "$" included; both give a warning.
+//    value as the text shown, "$" included; both give a warning. So do, one warning a kind and
+//    file, what real dumps hold beyond a clean one: values shown as nothing (loaded as not
+//    known), data edited by hand and values the grammar cannot read (loaded as the text shown),
+//    text in Mac OS Roman. No text is refused for a value.
+// The path kStandardInputPath ("-") reads standard input.
 // Several files of one machine are joined: entries with equal "IORegistryEntryID" (the `id` of
 // ioreg's text) are one entry with a place in each file's plane (an explorer's save has no
 // registry IDs; its entries take their entry tags as IDs; where 10.5's text prints no id, each
