@@ -7,25 +7,32 @@
 namespace kzr::snapshot {
 
 bool IsShownAsTexts(std::string_view bytes) {
-  if (bytes.size() < 2 || bytes[0] == '\0') return false;
-  const size_t end = bytes.find_last_not_of('\0') + 1;  // the NULs after the last text are padding
-  size_t printable = 0;
+  size_t normal = 0;
   size_t symbols = 0;
-  for (size_t i = 0; i < end; ++i) {
-    const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-    if (byte >= 0x20 && byte <= 0x7E) {
-      ++printable;
-    } else if (byte >= 0x80 && byte <= 0xFE) {
-      ++symbols;
-    } else if (byte != 0 || bytes[i + 1] == '\0') {
-      return false;  // a control byte, or an empty text between two NULs
+  size_t index = 0;
+  while (index < bytes.size()) {
+    if (bytes[index] == '\0') return false;  // an empty text: at the start or after another NUL
+    for (; index < bytes.size(); ++index) {
+      const uint8_t byte = static_cast<uint8_t>(bytes[index]);
+      if (byte >= 0x20 && byte <= 0x7E) {
+        ++normal;
+      } else if (byte >= 0x80 && byte <= 0xFE) {
+        ++symbols;
+      } else {
+        break;
+      }
     }
+    if (index == bytes.size()) break;        // the last text, without its NUL
+    if (bytes[index] != '\0') return false;  // a control byte or 0xFF
+    ++normal;                                // the NUL that ends a text counts as normal
+    ++index;
   }
-  return symbols <= printable / 4;
+  return bytes.size() > 1 && symbols <= normal / 4;
 }
 
 std::string_view ShownBytes(std::string_view bytes) {
-  return IsShownAsTexts(bytes) ? bytes.substr(0, bytes.find_last_not_of('\0') + 1) : bytes;
+  const bool cut = !bytes.empty() && bytes.back() == '\0' && IsShownAsTexts(bytes);
+  return cut ? bytes.substr(0, bytes.size() - 1) : bytes;
 }
 
 void CutToTextPrecision(PropertyValue& value) {

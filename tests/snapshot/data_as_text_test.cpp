@@ -1,6 +1,6 @@
 // When ioreg prints data as texts, and what its text then shows of the bytes: printable bytes
-// and a few of the Mac's symbols, texts apart by one NUL, any NULs after the last, two bytes at
-// least; the NULs after the last text are what the text cannot show.
+// and a few of the Mac's symbols, each text ended by one NUL but the last, two bytes at least;
+// the NUL after the last text is what the text cannot show.
 #include "snapshot_fixture.h"
 
 #include <snapshot/data_as_text.h>
@@ -20,11 +20,12 @@ void PrintTo(const DataCase& data, std::ostream* out) { *out << data.name; }
 const DataCase kData[] = {
     {"OneText", "pci8086", true, "pci8086"},
     {"OneTextWithItsNul", std::string("pci8086\0", 8), true, "pci8086"},
-    {"OneTextPadded", std::string("pr\0\0", 4), true, "pr"},
+    {"TwoNulsAfterTheText", std::string("pr\0\0", 4), false, std::string("pr\0\0", 4)},
     {"TwoTexts", std::string("a\0bc\0", 5), true, std::string("a\0bc", 4)},
     {"QuotesInside", "<integer size=\"64\">", true, "<integer size=\"64\">"},
     {"OneSymbolInFive", "abcd\x8e", true, "abcd\x8e"},
     {"OneSymbolInFour", "abc\x8e", false, "abc\x8e"},
+    {"TheEndingNulCountsAsNormal", std::string("abc\x8e\0", 5), true, "abc\x8e"},
     {"ByteFF", "abcdefgh\xff", false, "abcdefgh\xff"},
     {"OneByte", "a", false, "a"},
     {"OneByteAndItsNul", std::string("a\0", 2), true, "a"},

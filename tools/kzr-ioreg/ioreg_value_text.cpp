@@ -3,7 +3,8 @@
 
 #include "cf_elements.h"
 
-#include <cctype>
+#include <snapshot/data_as_text.h>
+
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -47,32 +48,6 @@ void AppendNumber(std::string& out, CFNumberRef number, bool hex) {
   out += text;
 }
 
-// ioreg's test for data that is text: one or more strings of printable characters, each ended by
-// one NUL but the last, which needs none; bytes 128 to 254 count too where at least four fifths
-// of the characters, the NULs that end strings among them, are normal ones. An empty string (a
-// NUL at the start, two NULs in a row) makes it no text, and so does one byte alone. (As real
-// dumps show it: <70720000> and <4100700070006c0065000000> in hex, <"Owner’s iMac"> as text.)
-bool IsShownAsText(const UInt8* bytes, CFIndex length) {
-  size_t normal = 0, symbols = 0;
-  CFIndex index = 0;
-  while (index < length) {
-    if (bytes[index] == 0) return false;
-    for (; index < length; ++index) {
-      if (std::isprint(bytes[index])) {
-        ++normal;
-      } else if (bytes[index] >= 128 && bytes[index] <= 254) {
-        ++symbols;
-      } else {
-        break;
-      }
-    }
-    if (index < length && bytes[index] != 0) return false;
-    if (index < length) ++normal;  // the NUL that ends the string counts as a normal character
-    ++index;
-  }
-  return (normal >> 2) >= symbols && length > 1;
-}
-
 // The strings of text data, each quoted, "," between them; the NULs after the last are padding.
 void AppendDataText(std::string& out, const UInt8* bytes, CFIndex length) {
   bool quoted = false;
@@ -95,7 +70,7 @@ void AppendData(std::string& out, CFDataRef data, bool hex) {
   const UInt8* bytes = CFDataGetBytePtr(data);
   const CFIndex length = CFDataGetLength(data);
   out += '<';
-  if (!hex && IsShownAsText(bytes, length)) {
+  if (!hex && snapshot::IsShownAsTexts(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)))) {
     AppendDataText(out, bytes, length);
   } else {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -1,8 +1,9 @@
-// When ioreg prints data as text: `<"a","b">` for a run of texts, each byte printable (0x20 to
-// 0x7E) or a symbol of the Mac's encoding (0x80 to 0xFE), the texts apart by one NUL byte each,
-// the last followed by any number of NULs (none too), at least two bytes in all and at most one
-// symbol for every four printable bytes; everything else in hex. The text form therefore
-// cannot tell how many NULs follow the last text.
+// When ioreg prints data as text: `<"a","b">` for one or more texts of printable bytes (0x20 to
+// 0x7E) or symbols of the Mac's encoding (0x80 to 0xFE), each text ended by one NUL but the last,
+// which may go without; at least two bytes in all, and at least four normal characters (the NULs
+// that end texts among them) for every symbol. A NUL at the start or two NULs in a row make it
+// hex, as real dumps show (`<70720000>` in hex, `<"1.0">` as text). The text form therefore cannot
+// tell whether one NUL follows the last text.
 #ifndef KZR_SNAPSHOT_DATA_AS_TEXT_H
 #define KZR_SNAPSHOT_DATA_AS_TEXT_H
 
@@ -15,7 +16,7 @@ namespace kzr::snapshot {
 // Whether ioreg prints `bytes` as texts.
 bool IsShownAsTexts(std::string_view bytes);
 
-// What the text form shows of `bytes`: the bytes without the NULs after the last text where
+// What the text form shows of `bytes`: the bytes without the NUL after the last text where
 // ioreg prints them as texts, else all of them. Two values that ioreg prints alike give the
 // same bytes here.
 std::string_view ShownBytes(std::string_view bytes);
