@@ -41,6 +41,15 @@ const LeafCase kLeafCases[] = {
     {"empty data with an address", [] { return CFTypeRef(CFDataCreate(nullptr, kBytes, 0)); }, false},
     {"empty data without an address", [] { return CFTypeRef(CFDataCreate(nullptr, nullptr, 0)); }, false},
     {"data reporting a length it does not hold", [] { return CFTypeRef(CreateDataReportingLength(2147483647)); }, false},
+    {"set",
+     [] {
+       CFStringRef member = CFStringCreateWithCString(nullptr, "member", kCFStringEncodingUTF8);
+       const void* members[] = {member, kCFBooleanFalse};
+       CFTypeRef set = CFSetCreate(nullptr, members, 2, &kCFTypeSetCallBacks);
+       CFRelease(member);
+       return set;
+     },
+     false},
     {"boolean", [] { return CFRetain(kCFBooleanTrue); }, true},
     {"null", [] { return CFRetain(kCFNull); }, true},
     {"URL", [] { return CFTypeRef(CFURLCreateWithString(nullptr, CFSTR("file:///tmp/"), nullptr)); }, true},
@@ -72,6 +81,15 @@ TEST_P(FreshLeafTest, ComesBackAsANewEqualObjectInsideEveryContainer) {
     EXPECT_TRUE(CFEqual(made, value.get()));
     if (CFGetTypeID(made) == CFNumberGetTypeID()) {
       EXPECT_EQ(CFNumberGetType(static_cast<CFNumberRef>(made)), CFNumberGetType(static_cast<CFNumberRef>(value.get())));
+    }
+    if (CFGetTypeID(made) == CFSetGetTypeID()) {
+      const void* members[2] = {};
+      const void* sourceMembers[2] = {};
+      ASSERT_EQ(CFSetGetCount(static_cast<CFSetRef>(made)), 2);
+      CFSetGetValues(static_cast<CFSetRef>(made), members);
+      CFSetGetValues(static_cast<CFSetRef>(value.get()), sourceMembers);
+      EXPECT_NE(members[0], sourceMembers[0]) << "the string member made anew";
+      EXPECT_TRUE(CFEqual(members[0], sourceMembers[0]));
     }
     if (CFGetTypeID(made) == CFDataGetTypeID()) {
       auto data = static_cast<CFDataRef>(made);

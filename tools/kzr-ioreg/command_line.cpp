@@ -88,7 +88,7 @@ const OptionRule kOptionRules[] = {
     {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
     {"-o", ReadOutput, nullptr, Only(Command::kHtml)},
     {"--json", nullptr, &BrowserOptions::json,
-     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml)},
+     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml) & ~Only(Command::kIoreg)},
 };
 
 struct CommandRule {
@@ -103,7 +103,7 @@ const CommandRule kCommandRules[] = {
     {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
     {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
     {"html", Command::kHtml, 0},     {"registered", Command::kRegistered, 0},
-    {"help", Command::kHelp, 0},
+    {"help", Command::kHelp, 0},     {"ioreg", Command::kIoreg, 0},
 };
 
 ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -142,6 +142,11 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
   std::vector<const OptionRule*> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "ioreg" && words.empty()) {  // the rest are ioreg's own options, read by the command
+      options.ioregArguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+      words.push_back(argument);
+      break;
+    }
     if (argument == "--help" || argument == "-h") return {BrowserOptions{.command = Command::kHelp}, ""};
     const OptionRule* rule = nullptr;
     for (const OptionRule& candidate : kOptionRules) rule = argument == candidate.name ? &candidate : rule;
@@ -174,7 +179,8 @@ constexpr const char kUsageText[] =
     "Commands:\n"
     "  tree [--plane NAME] [--depth N] [-l]\n"
     "                                   the tree from the plane's root (the default command);\n"
-    "                                   -l: with each entry's properties\n"
+    "                                   -l: with each entry's properties as host code receives\n"
+    "                                   them (sorted by key; ioreg's own view is `ioreg -l`)\n"
     "  show PATH                        one entry's members and properties, PATH as\n"
     "                                   \"IOService:/name@location/...\"\n"
     "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
@@ -192,13 +198,18 @@ constexpr const char kUsageText[] =
     "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
     "                                   plane), written to FILE or to standard output\n"
     "  registered                       what the plug-in registered with the host\n"
+    "  ioreg [-abilrtx] [-c class] [-d depth] [-k key] [-n name] [-p plane] [-w width]\n"
+    "                                   what ioreg printed on that Mac, with ioreg's options\n"
+    "                                   (`kzr-ioreg ioreg --help`)\n"
     "\n"
     "Options:\n"
     "  --snapshot [PLANE=]FILE  a snapshot to load: an explorer's save, `ioreg -a` output\n"
     "                           or `ioreg -l` text, told apart by content (repeatable; PLANE\n"
-    "                           names the plane of `ioreg -a` output or text); default: the\n"
-    "                           bundled sample. Warnings (a file cut off, lines clipped)\n"
-    "                           go to stderr. diff takes its two snapshots as A and B\n"
+    "                           names the plane of `ioreg -a` output or text); FILE \"-\":\n"
+    "                           standard input; default: the bundled sample. Warnings (a\n"
+    "                           file cut off, lines clipped, values ioreg showed as nothing\n"
+    "                           or that cannot be read) go to stderr. diff takes its two\n"
+    "                           snapshots as A and B\n"
     "  --host-version V         the version the host reports (default 2019.1; \"none\")\n"
     "  --json                   JSON output\n"
     "  -h, --help               this text\n"

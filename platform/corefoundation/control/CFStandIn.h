@@ -72,9 +72,9 @@ KZR_CF_CONTROL void ResetCallCounts();
 // ---- Objects no CF call makes ----
 
 // Returns a new copy the caller owns of the property list `value`, built anew as a list read back
-// from its serialisation is: every dictionary and array (mutable), string, number, date and data
-// is a new object, in the same order; booleans and the null stay the statics; values of other
-// types (and containers used as keys) are shared, retained. NULL for NULL or when memory runs out.
+// from its serialisation is: every dictionary and array (mutable), set, string, number, date and
+// data is a new object, in the same order; booleans and the null stay the statics; values of
+// other types (and dictionaries and arrays used as keys or set members) are shared, retained. NULL for NULL or when memory runs out.
 // Its calls are neither counted nor failed.
 KZR_CF_CONTROL CFTypeRef CreateFreshCopy(CFTypeRef value);
 

@@ -1,6 +1,6 @@
 // Fresh copies of property lists for the I/O Kit stand-in, which builds each caller's property
 // dictionary anew as I/O Kit does from the kernel's serialisation: every dictionary, array,
-// string, number, date and data is a new object; booleans and the null are the statics, and a
+// set, string, number, date and data is a new object; booleans and the null are the statics, and a
 // value of any other type (which no serialisation carries, but test registries hold) is shared,
 // retained. The copy runs on the public calls, kept quiet, and without recursion, so that a list
 // nested 100,000 levels deep copies on any stack.
@@ -40,14 +40,35 @@ CFTypeRef CopyNumber(CFNumberRef number) {
   return CFNumberCreate(nullptr, type, value);
 }
 
-// Returns a fresh copy the caller owns of a value that holds no other values (or, for a
-// container used as a dictionary key, the value itself retained); null when memory runs out.
+CFTypeRef CopyLeaf(CFTypeRef value);
+
+// Returns a new set the caller owns whose members are fresh copies (a dictionary or array member
+// shared, retained), in the set's order; null when memory runs out.
+CFTypeRef CopySet(CFSetRef set) {
+  const size_t count = static_cast<size_t>(CFSetGetCount(set));
+  std::vector<const void*> members(count);
+  CFSetGetValues(set, members.data());
+  std::vector<const void*> copies;
+  for (const void* member : members) {
+    if (CFTypeRef copy = CopyLeaf(member)) copies.push_back(copy);
+  }
+  CFTypeRef copy = copies.size() == count
+                       ? CFSetCreate(nullptr, copies.data(), static_cast<CFIndex>(count), &kCFTypeSetCallBacks)
+                       : nullptr;
+  for (const void* member : copies) CFRelease(member);
+  return copy;
+}
+
+// Returns a fresh copy the caller owns of a value that holds no other values, or of a set (for a
+// dictionary or array used as a key or set member, the value itself retained); null when memory
+// runs out.
 CFTypeRef CopyLeaf(CFTypeRef value) {
   const CFTypeID type = CFGetTypeID(value);
   if (type == CFStringGetTypeID()) return CopyString(static_cast<CFStringRef>(value));
   if (type == CFNumberGetTypeID()) return CopyNumber(static_cast<CFNumberRef>(value));
   if (type == CFDateGetTypeID()) return CFDateCreate(nullptr, CFDateGetAbsoluteTime(static_cast<CFDateRef>(value)));
   if (type == CFDataGetTypeID()) return CopyDataAfresh(static_cast<CFDataRef>(value));
+  if (type == CFSetGetTypeID()) return CopySet(static_cast<CFSetRef>(value));
   return CFRetain(value);
 }
 

@@ -23,10 +23,11 @@
 // - IOObjectGetClass of an iterator is "IOUserIterator"; IOObjectGetRetainCount of an iterator is
 //   the number of references held on its handle.
 // - IORegistryEntryCreateCFProperties builds the whole dictionary anew on every call, as I/O Kit
-//   unserialises it from the kernel: no value is shared with the registry or with an earlier
-//   call's dictionary (but values of types that no serialisation carries, such as URLs, which
-//   test registries hold and which are shared, retained). Only the default allocator (NULL) and
-//   options 0 are accepted; anything else is kIOReturnBadArgument and reported as misuse.
+//   unserialises it from the kernel: no value (sets and their members included) is shared with
+//   the registry or with an earlier call's dictionary, but values of types that no serialisation
+//   carries (URLs, which test registries hold), which are shared, retained. Only the default
+//   allocator (NULL) and options 0 are accepted; anything else is kIOReturnBadArgument and
+//   reported as misuse.
 #ifndef KZR_PLATFORM_IOKIT_STANDIN_H
 #define KZR_PLATFORM_IOKIT_STANDIN_H
 
