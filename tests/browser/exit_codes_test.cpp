@@ -97,8 +97,8 @@ class RaisingChildTest : public BrowserTest, public testing::WithParamInterface<
   static std::string RaisedByHostCode(const std::vector<std::string>& components, int32_t index) {
     host::Host host({.version = 2019.1, .pluginPath = KZR_PLUGIN_PATH});
     host::Value node = host.CallModule("IORegistryKZR", "ServiceRoot");
-    // The tiny registry's paths start below the root's one child, the platform.
-    if (!components.empty()) node = host::Value::Object(host.ArrayElements(host.CallMethod(node.object(), "Children").object()).at(0));
+    // The tiny registry's paths start at the root's one child, the platform ("IOService:/").
+    node = host::Value::Object(host.ArrayElements(host.CallMethod(node.object(), "Children").object()).at(0));
     for (const std::string& name : components) {
       for (const host::ObjectRef& child : host.ArrayElements(host.CallMethod(node.object(), "Children").object())) {
         const host::Value childName = host.GetProperty(child, "Name");
