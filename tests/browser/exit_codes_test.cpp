@@ -142,12 +142,15 @@ void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
 
 const NothingCase kNothing[] = {
     {"NoDriver", {"drives"}, "kzr-ioreg: NextDrive gave no block-storage driver\n", "[]\n"},
-    {"NoAccelerator", {"gpu"}, "kzr-ioreg: PerformanceStatistics gave nil: no accelerator publishes any\n", "null\n"},
+    {"NoAccelerator", {"gpu"}, "kzr-ioreg: no accelerator publishes PerformanceStatistics\n", "[]\n"},
+    {"NoService", {"match", "NoSuchClass"}, "kzr-ioreg: no service matches NoSuchClass\n", "[]\n"},
+    {"NoEntryPasses", {"find", "--name", "Nowhere"}, "kzr-ioreg: no entry of IOService passes the tests\n", "[]\n"},
 };
 
 class NothingToShowTest : public BrowserTest, public testing::WithParamInterface<NothingCase> {};
 
-// The tiny registry has no block-storage driver and no accelerator.
+// The tiny registry has no block-storage driver and no accelerator; nothing found is exit 3 for
+// every command that searches.
 TEST_P(NothingToShowTest, ExitsWith3) {
   std::vector<std::string> arguments = GetParam().arguments;
   arguments.insert(arguments.end(), {"--snapshot", WriteSave(MakeTinyRegistry())});
@@ -193,7 +196,7 @@ void PrintTo(const BinaryCase& c, std::ostream* out) { *out << c.name; }
 const BinaryCase kBinaryCases[] = {
     {"Success", "tree --depth 0", 0, "+-o Root  <class IORegistryEntry>\n", ""},
     {"HostException", "child IOService:/ 9", 1, "", "OutOfBoundsException: Parameter index "},
-    {"BadUsage", "tree --depth deep", 2, "", "kzr-ioreg: --depth needs a valid value\nusage: kzr-ioreg"},
+    {"BadUsage", "tree --depth deep", 2, "", "kzr-ioreg: --depth needs a valid value\nkzr-ioreg tree --help\n"},
     {"BadSnapshot", "--snapshot /nonexistent/registry.ioreg", 2, "", "kzr-ioreg: /nonexistent/registry.ioreg: "},
     {"NotFound", "show IOService:/Nowhere", 3, "", "kzr-ioreg: no entry IOService:/Nowhere\n"},
 };

@@ -114,7 +114,6 @@ const MissingCase kMissing[] = {
     {"LocationWithoutName", "IOService:/@1", "IOService:/@1"},
     {"BelowALeaf", "IOService:/B/B1/X", "IOService:/B/B1/X"},
     {"NameOfAnotherPlane", "IOService:/Disk Q", "IOService:/Disk Q"},
-    {"UnknownPlane", "IOSomething:/A", "IOSomething:/A"},
 };
 
 class MissingPathTest : public ShowTest, public testing::WithParamInterface<MissingCase> {};

@@ -47,7 +47,7 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
   const json table = Read(kDrivesTable);
   if (drives.empty()) EXPECT_EQ(table, "NextDrive gave no block-storage driver.");
   else EXPECT_EQ(table["rows"], DriveRowsOf(drives, table["head"]));
-  const json drivers = RunJson({"match", "IOBlockStorageDriver", "--snapshot", save});
+  const json drivers = RunJsonOfSearch({"match", "IOBlockStorageDriver", "--snapshot", save});
   if (drivers.empty()) return;
   const std::string path = drivers.back()["path"];
   Read("location.hash = " + json("#" + path).dump());

@@ -1,5 +1,6 @@
 // The diff command: two snapshots loaded one after the other and each plane walked through the
-// plug-in (registry_listing.h), then compared: the entries only in A (removed), only in B (added),
+// plug-in (registry_listing.h; a file of text or `ioreg -a` output without PLANE= read in the plane
+// compared), then compared: the entries only in A (removed), only in B (added),
 // and for entries in both the properties removed, added and changed, nested values compared whole.
 // Text in the manner of a unified diff, in the order of the walks:
 //   --- A
@@ -19,6 +20,7 @@
 #include "json_writer.h"
 #include "registry_listing.h"
 #include "snapshot_arguments.h"
+#include "snapshot_planes.h"
 #include "value_json_writer.h"
 #include "value_text_writer.h"
 
@@ -154,7 +156,8 @@ void WriteJson(const std::vector<EntryChange>& changes, std::ostream& out) {
 // The entries of the snapshot's plane; none after telling `err` why there are none.
 std::optional<std::vector<ListedEntry>> ListSnapshot(RegistryReader& reader, const std::string& snapshot,
                                                      const std::string& plane, std::ostream& err) {
-  if (!LoadNamedSnapshots({snapshot}, err)) return std::nullopt;
+  if (!LoadNamedSnapshots({snapshot}, err, plane)) return std::nullopt;
+  if (!CheckPlane(reader, plane, err)) return std::nullopt;
   host::ObjectRef root = RootOfPlane(reader, plane, err);
   if (!root) return std::nullopt;
   return ListEntries(reader, plane, std::move(root));

@@ -15,12 +15,15 @@ std::optional<std::string> ComponentBelow(const std::string& parentPath, const s
   return path.substr(parentPath.size() + 1);  // empty for an entry without a name or location
 }
 
+bool IsChildPath(const std::string& parentPath, const std::string& path, const std::string& name) {
+  const std::optional<std::string> below = ComponentBelow(parentPath, path);
+  return below && std::count(below->begin(), below->end(), '/') <= std::count(name.begin(), name.end(), '/');
+}
+
 std::string ShownComponent(const std::string& parentPath, const std::string& path, const std::string& name) {
   std::string component;
-  const std::optional<std::string> below = ComponentBelow(parentPath, path);
-  // More "/" than the name holds: the path goes through another parent deeper down.
-  if (below && std::count(below->begin(), below->end(), '/') <= std::count(name.begin(), name.end(), '/')) {
-    component = *below;
+  if (IsChildPath(parentPath, path, name)) {
+    component = *ComponentBelow(parentPath, path);
   } else {
     component = name;
     const size_t lastSlash = path.find_last_of('/');

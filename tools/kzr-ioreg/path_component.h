@@ -21,6 +21,10 @@ namespace kzr::ioreg {
 // path is "PLANE:/"); empty for an entry without a name or location (its path ends in "/").
 std::optional<std::string> ComponentBelow(const std::string& parentPath, const std::string& path);
 
+// Whether `path` is that of a child of `parentPath`: ComponentBelow gives a component with no more
+// "/" than the child's name holds (a path through another parent deeper down gives more).
+bool IsChildPath(const std::string& parentPath, const std::string& path, const std::string& name);
+
 // The component to show for an entry: ComponentBelow, else the end of `path` from the last
 // component that `name` starts, else `name`; "(nil)" when that is empty.
 std::string ShownComponent(const std::string& parentPath, const std::string& path, const std::string& name);

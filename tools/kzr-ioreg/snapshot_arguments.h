@@ -9,9 +9,11 @@
 namespace kzr::ioreg {
 
 // Loads the snapshots, each "[PLANE=]FILE" (the bundled sample when none is named), in place of
-// what the registry held. Tells `err` each warning of a snapshot that loads in part; false after
-// telling it the loader's message when they do not load.
-bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err);
+// what the registry held; a FILE of text or `ioreg -a` output without PLANE= is read in
+// `defaultPlane` where one is given (IOService otherwise). Tells `err` each warning of a snapshot
+// that loads in part; false after telling it the loader's message when they do not load, or the
+// one line of a PLANE= that names no plane (plane_name_check.h).
+bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err, const std::string& defaultPlane = "");
 
 }  // namespace kzr::ioreg
 

@@ -42,6 +42,7 @@ inline constexpr uint64_t kMaxSnapshotFileBytes = 128ull * 1024 * 1024;
 struct SnapshotSource {
   std::string path;
   std::string plane;
+  bool planeUnlessSave = false;  // the plane is for text and `ioreg -a` output; a save keeps its own
 };
 
 // Reads "PLANE=PATH" or "PATH". The text before the first "=" names a plane only when it is a
