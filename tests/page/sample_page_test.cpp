@@ -239,12 +239,15 @@ TEST_F(SamplePageTest, SearchSelectsTheFirstMatchAndEnterAnswersTheTextTyped) {
   std::vector<std::string> found;
   for (const json& node : RunJson({"find", "--value", "PNP0C0F"})) found.push_back(node["path"]);
   ASSERT_GE(found.size(), 2u);
+  const char* const scrollAway = "document.getElementById('tree').scrollTop = 1e6";  // the matches out of view
+  Read(scrollAway);
   Search("PNP0C0F");
   EXPECT_EQ(Read(kPanel)["path"], found[0]);
   EXPECT_TRUE(Read(kSelectedRowInView));
   EXPECT_EQ(Read("document.activeElement.id"), "search");
 
   Search("disk");  // another text's matches first
+  Read(scrollAway);
   Read("document.getElementById('search').select(); document.getElementById('match-count').dataset.state = 'typing'");
   Page().Type("PNP0C0F");
   Page().PressKey("Enter");
