@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` shows the bundled registry snapshot through the
 # plug-in, `make test` builds and runs the whole suite, plain (with valgrind runs of every suite)
-# and with AddressSanitizer and UndefinedBehaviorSanitizer, and prints how long each phase took.
+# and with AddressSanitizer and UndefinedBehaviorSanitizer, after the plug-in's Mach-O build
+# (`make darwin`), and prints how long each phase took.
 # Both set the machine up first. Builds are quiet (scripts/build.sh): the compiler's output shows
 # only when a build fails, or with VERBOSE=1.
 BUILD ?= build
@@ -8,12 +9,16 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 export JOBS
 CMAKE_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer tree is compiled by clang, the compiler of the Mac, and the plain tree by gcc, so
+# that what only one of them accepts, or compiles differently, fails here.
+SANITIZE_CMAKE_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/i386-clang.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZR_SANITIZE=ON
+DARWIN_BUILD ?= $(BUILD)/darwin
 RUN_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PHASE = @scripts/phase.sh $(BUILD)/phase-times.txt
 
-.PHONY: setup build run test test-plain test-sanitize bench clean fuzz soak
+.PHONY: setup build run darwin test test-plain test-sanitize bench clean fuzz soak
 
 setup:
 	@bash scripts/setup.sh
@@ -27,6 +32,12 @@ run: setup
 	@scripts/build.sh $(BUILD) kzr-gen $(CMAKE_FLAGS)
 	@$(BUILD)/kzr-ioreg $(RUN_ARGS)
 
+# The plug-in for the Mac: its sources compiled for 32-bit Intel macOS 10.7 into the Mach-O archive
+# $(DARWIN_BUILD)/libKZRIORegistry.a, the checks of its exports and imports, and the package
+# $(DARWIN_BUILD)/KZRIORegistry-darwin-i386.tar.gz that a Mac links the dylib from.
+darwin: setup
+	@scripts/darwin.sh $(DARWIN_BUILD)
+
 # The phases of the plain tree: everything built, the suites, then their valgrind shards.
 define PLAIN_PHASES
 	$(PHASE) "plain build" scripts/build.sh $(BUILD) all $(CMAKE_FLAGS)
@@ -35,13 +46,14 @@ define PLAIN_PHASES
 endef
 # The phases of the sanitizer tree, which builds only the suites and what they run.
 define SANITIZE_PHASES
-	$(PHASE) "sanitizer build" scripts/build.sh $(SANITIZE_BUILD) test_suites $(CMAKE_FLAGS) -DKZR_SANITIZE=ON
+	$(PHASE) "sanitizer build" scripts/build.sh $(SANITIZE_BUILD) test_suites $(SANITIZE_CMAKE_FLAGS)
 	$(PHASE) "sanitizer tests" ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure
 endef
 
 test:
 	$(PHASE) --start
 	$(PHASE) "set-up" bash scripts/setup.sh
+	$(PHASE) "darwin" scripts/darwin.sh $(DARWIN_BUILD)
 	$(PLAIN_PHASES)
 	$(SANITIZE_PHASES)
 	$(PHASE) --report

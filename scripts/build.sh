@@ -10,6 +10,20 @@ shift 2
 jobs=${JOBS:-$(nproc)}
 log="$tree/build.log"
 
+# CMake keeps a tree's compiler whatever toolchain file it is given later: a tree made with another
+# toolchain file (the sanitizer tree of gcc's days) is configured afresh.
+toolchain=
+for argument in "$@"; do
+  case $argument in -DCMAKE_TOOLCHAIN_FILE=*) toolchain=${argument#-DCMAKE_TOOLCHAIN_FILE=} ;; esac
+done
+if [ -n "$toolchain" ] && [ -f "$tree/CMakeCache.txt" ]; then
+  previous=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$tree/CMakeCache.txt")
+  if [ "$previous" != "$toolchain" ]; then
+    echo "build: $tree was configured with ${previous:-no toolchain file}; configuring it afresh with $toolchain"
+    rm -rf "$tree/CMakeCache.txt" "$tree/CMakeFiles"
+  fi
+fi
+
 generator=()
 if [ ! -f "$tree/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
 mkdir -p "$tree"

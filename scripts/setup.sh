@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine: the i386 toolchain and
 # the i386 libraries (GoogleTest, GoogleMock, Google Benchmark, libplist, utf8proc,
-# glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, the
+# glibc's debug symbols for valgrind) through Debian's multiarch, clang for fuzzing, for the
+# sanitizer tree and for the plug-in's Mach-O build (with the LLVM tools of its version and
+# libc++'s and libc++abi's headers), the
 # header-only JSON library that the browser tests and the benchmark report read JSON with,
 # gnuplot for the benchmarks' plot, Chromium for the tests of the browser's HTML page (run
 # headless through its DevTools pipe), Ninja and ccache (which the build uses where they are
@@ -10,7 +12,7 @@
 set -euo pipefail
 
 native_packages=(g++-multilib cmake make ninja-build ccache pkg-config valgrind clang libclang-rt-14-dev nlohmann-json3-dev
-                 gnuplot-nox chromium)
+                 llvm-14 libc++-14-dev libc++abi-14-dev gnuplot-nox chromium)
 i386_packages=(libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
                libplist-dev:i386 libutf8proc-dev:i386 libc6-dbg:i386)
 

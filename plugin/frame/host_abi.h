@@ -109,14 +109,19 @@ constexpr uint32_t kCFObjectWrapperTag = 0x52424346;
 
 static_assert(sizeof(void*) == 4, "the host process is 32-bit");
 static_assert(sizeof(REALmethodDefinition) == 24, "method entry");
+static_assert(offsetof(REALmethodDefinition, declaration) == 8 && offsetof(REALmethodDefinition, flags) == 12,
+              "method entry: declaration and flags in the version-9 bytes");
 static_assert(sizeof(REALproperty) == 48, "property entry");
+static_assert(offsetof(REALproperty, getter) == 16 && offsetof(REALproperty, setter) == 20 &&
+                  offsetof(REALproperty, parameter) == 24,
+              "property entry: accessors and the instance data offset in the version-9 bytes");
 static_assert(sizeof(REALclassDefinition) == 29 * 4, "class definition");
 static_assert(offsetof(REALclassDefinition, dataOffset) == 4 * 4, "instance data offset word");
 static_assert(offsetof(REALclassDefinition, flags) == 20 * 4, "class flags word");
 static_assert(offsetof(REALclassDefinition, sharedMethodCount) == 24 * 4, "last version-9 word");
 static_assert(sizeof(REALmoduleDefinition) == 24 * 4, "module definition");
 static_assert(offsetof(REALmoduleDefinition, enumerationCount) == 11 * 4, "last version-9 module word");
-static_assert(sizeof(REALstringData) == 20, "string-data record");
+static_assert(sizeof(REALstringData) == 20 && offsetof(REALstringData, length) == 4, "string-data record");
 
 // Version-9 entry sizes, in bytes.
 constexpr size_t kNarrowMethodSize = 16;

@@ -1,4 +1,6 @@
 // The library's one exported function: the host calls it once after loading the plug-in.
+// Every build of the plug-in checks here the layouts it shares with the frameworks.
+#include "frame/platform_layouts.h"
 #include "frame/plugin_definitions.h"
 #include "frame/plugin_globals.h"
 #include "frame/registration.h"

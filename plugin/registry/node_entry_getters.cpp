@@ -10,6 +10,11 @@
 #include "text/rb_text.h"
 #include "text/unicode_strings.h"
 
+// Systems before 10.11 lack it: a weak import, whatever the header's declaration says, so that
+// the plug-in loads there and finds it missing at run time.
+extern "C" CFStringRef IORegistryEntryCopyPath(io_registry_entry_t entry, const io_name_t plane)
+    __attribute__((weak));
+
 namespace {
 
 // The node's entry, or 0 after raising "NilObjectException" when it holds none.

@@ -14,6 +14,8 @@
 
 namespace kzr::ioreg {
 
+struct ReceivedPair;
+
 struct ReceivedValue {
   enum class Kind {
     kNil, kString, kInteger, kInt64, kDouble, kBoolean,  // nil and the Variants
@@ -28,7 +30,15 @@ struct ReceivedValue {
   int64_t integer = 0;  // Integer, Int64; Boolean as 0 or 1
   double real = 0;      // Double
   std::vector<ReceivedValue> items;                              // Array, in order
-  std::vector<std::pair<ReceivedValue, ReceivedValue>> pairs;    // Dictionary, in the host's order
+  std::vector<ReceivedPair> pairs;                               // Dictionary, in the host's order
+};
+
+// A Dictionary's key and value. A pair of its own, since std::pair may not hold the type that
+// holds it (gcc's library accepts it, clang's reading of the same library does not).
+struct ReceivedPair {
+  ReceivedPair(ReceivedValue key, ReceivedValue value) : first(std::move(key)), second(std::move(value)) {}
+  ReceivedValue first;
+  ReceivedValue second;
 };
 
 // Reads the host value (nil allowed); the reference stays the caller's.

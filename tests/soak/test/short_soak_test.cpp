@@ -17,14 +17,21 @@ namespace {
 constexpr long kRounds = 1000;
 constexpr long kCheckpoint = 100;
 
-// Resident memory is judged where only the program's own heap moves it.
-bool ResidentMemoryJudged() {
+// AddressSanitizer's build, as gcc says it (__SANITIZE_ADDRESS__) and as clang does.
 #if defined(__SANITIZE_ADDRESS__)
-  return false;
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
 #else
-  return RUNNING_ON_VALGRIND == 0;
+constexpr bool kAddressSanitizer = false;
 #endif
-}
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Resident memory is judged where only the program's own heap moves it.
+bool ResidentMemoryJudged() { return !kAddressSanitizer && RUNNING_ON_VALGRIND == 0; }
 
 class ShortSoakTest : public BalancedBooksTest {
  protected:
