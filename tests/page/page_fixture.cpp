@@ -98,8 +98,11 @@ const std::string kPanel = "(() => {" + kMemberRows + R"js(
 )js";
 
 const std::string kGpuRows = "(() => {" + kMemberRows + R"js(
-    const list = document.querySelector("#gpu-statistics > .members");
-    return list ? rows(list) : document.getElementById("gpu-statistics").textContent;
+    const sections = [...document.querySelectorAll("#gpu-statistics > .accelerator")];
+    if (!sections.length) return document.getElementById("gpu-statistics").textContent;
+    return sections.map((section) => ({path: section.querySelector("h3 a").textContent,
+                                       given: section.querySelector("h3 .given") !== null,
+                                       rows: rows(section.querySelector(":scope > .members"))}));
   })()
 )js";
 
@@ -180,6 +183,15 @@ std::string ValueShown(const nlohmann::json& value) {
 nlohmann::json PanelRowsOf(const nlohmann::json& properties) {
   if (properties.is_object() && properties.contains("Dictionary")) return MemberRowsOf(properties);
   return nlohmann::json::array({RowOf("Properties", properties)});
+}
+
+nlohmann::json GpuRowsOf(const nlohmann::json& accelerators) {
+  nlohmann::json shown = nlohmann::json::array();
+  for (const nlohmann::json& accelerator : accelerators) {
+    shown.push_back({{"path", accelerator["path"]}, {"given", accelerator["hostCodeReceives"]},
+                     {"rows", PanelRowsOf(accelerator["statistics"])}});
+  }
+  return shown;
 }
 
 nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& head) {

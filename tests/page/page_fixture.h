@@ -60,8 +60,12 @@ extern const char* const kMatchedNames;
 // {"key", "type", "value"} for a scalar ({"key", "type", "hex", "text"} for data, "text" null
 // where none is shown) and {"key", "type", "members": ROWS} for a Dictionary or an array.
 extern const std::string kPanel;
-// The GPU view's rows, as kPanel reads properties; the view's text when it shows no list.
+// The GPU view's accelerators: [{"path", "given" (marked as what host code receives), "rows"}],
+// the rows as kPanel reads properties; the view's text when it shows none.
 extern const std::string kGpuRows;
+
+// The accelerators as the GPU view shows those of `gpu --json`, as kGpuRows reads them.
+nlohmann::json GpuRowsOf(const nlohmann::json& accelerators);
 // The Drives view's table: {"head": [heading, ...], "rows": [[cell, ...], ...]}, each cell its
 // text, a counter's cell its exact number; the view's text when it shows no table.
 extern const char* const kDrivesTable;

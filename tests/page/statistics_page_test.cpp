@@ -1,8 +1,8 @@
 // The Drives and GPU views of the sample's page: the Drives table holds a row per block-storage
 // driver, its path (a link to the entry) and BSD name first, then the counters `drives --json`
 // gives (a blank where the driver publishes none) with their units, the exact number in the cell's
-// title and copied by a click, and fits a window 1,400 pixels wide; the GPU view shows the
-// PerformanceStatistics the module gives. Screenshots of both views go to the build folder
+// title and copied by a click, and fits a window 1,400 pixels wide; the GPU view shows every
+// accelerator's statistics as `gpu --json` gives them, the one host code receives marked. Screenshots of both views go to the build folder
 // (build/page-drives.png, build/page-gpu.png).
 #include <gmock/gmock.h>
 
@@ -45,11 +45,7 @@ TEST_F(StatisticsPageTest, DrivesTableAndGpuViewShowWhatTheCommandsGive) {
   Page().Click("#tab-gpu");
   EXPECT_EQ(Read(kShownViews), json({"gpu-view"}));
   EXPECT_EQ(Read("location.hash"), "#gpu");
-  json given;  // the statistics the module gives host code
-  for (const json& accelerator : RunJson({"gpu"})) {
-    if (accelerator["hostCodeReceives"]) given = accelerator["statistics"];
-  }
-  EXPECT_EQ(Read(kGpuRows), PanelRowsOf(given));
+  EXPECT_EQ(Read(kGpuRows), GpuRowsOf(RunJson({"gpu"})));
   Page().SaveScreenshot(KZR_BUILD_DIR "/page-gpu.png");
 }
 
