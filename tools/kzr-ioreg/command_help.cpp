@@ -1,5 +1,7 @@
 // What --help prints: for each command its synopsis, what it does and an example, with the
 // options the parser takes for it (command_line.cpp); the whole usage lists every command.
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "command_line.h"
@@ -25,16 +27,17 @@ const CommandHelp kCommandHelp[] = {
      "kzr-ioreg show IOService:/IOResources/IOKitDiagnostics"},
     {Command::kChild, "child PATH INDEX", "the entry's Child(INDEX), as host code calls it", "",
      "kzr-ioreg child IOService:/ 0"},
-    {Command::kMatch, "match CLASS", "MatchingServices(CLASS): the class or one derived from it, one path a line",
+    {Command::kMatch, "match CLASS", "MatchingServices(CLASS): the class or one derived from it",
      "Exit 3 when no service matches.\n", "kzr-ioreg match IOMedia"},
-    {Command::kDrives, "drives", "each block-storage driver's statistics, through DarwinDriveStatisticsKZR", "",
+    {Command::kDrives, "drives", "each block-storage driver's statistics (DarwinDriveStatisticsKZR)", "",
      "kzr-ioreg drives --json"},
-    {Command::kGpu, "gpu", "every accelerator's PerformanceStatistics, marking the one host code receives",
+    {Command::kGpu, "gpu", "every accelerator's statistics, the one host code receives marked",
      "Exit 3 when no accelerator publishes statistics.\n", "kzr-ioreg gpu"},
     {Command::kFind, "find [--plane NAME] [TESTS] [-i]", "the entries that pass every test given, one path a line",
      "Exit 3 when no entry passes.\n", "kzr-ioreg find --class IOMedia --key \"BSD Name\" --value disk1"},
-    {Command::kDiff, "diff [--plane NAME] A B", "what differs between two snapshots (exit 0 same, 1 different, 2 trouble)",
-     "A and B are \"[PLANE=]FILE\"; a file without PLANE= is read in --plane's plane.\n",
+    {Command::kDiff, "diff [--plane NAME] A B", "what differs between two snapshots",
+     "Exit 0 the same, 1 different, 2 trouble. A and B are \"[PLANE=]FILE\"; a file of text or\n"
+     "`ioreg -a` output without PLANE= is read in --plane's plane.\n",
      "kzr-ioreg diff --plane IODeviceTree before.txt after.txt"},
     {Command::kHtml, "html [-o FILE]", "one self-contained HTML page of the registry to browse", "",
      "kzr-ioreg html --snapshot MacBookPro6,2.ioreg -o registry.html"},
@@ -96,7 +99,9 @@ std::string UsageText(std::optional<Command> command) {
   const CommandHelp* help = command ? HelpOf(*command) : nullptr;
   if (help == nullptr) return WholeUsage();
   std::ostringstream out;
-  out << "usage: kzr-ioreg " << help->synopsis << " [OPTIONS]\n\n" << help->summary << ".\n" << help->details;
+  std::string summary = help->summary;
+  summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+  out << "usage: kzr-ioreg " << help->synopsis << " [OPTIONS]\n\n" << summary << ".\n" << help->details;
   out << "\nOptions:\n";
   WriteOptions(*command, out);
   out << "\nExample:\n  " << help->example << "\n";
