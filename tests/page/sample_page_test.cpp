@@ -127,7 +127,8 @@ const FragmentCase kFragments[] = {
      "IOUSB:/USB2.0 Hub@14300000/" + kCamera + "@14310000", kCamera, ""},
     {"FirstOfOnePath", kIgpu + "/SampleFramebuffer", "IOService", kIgpu + "/SampleFramebuffer", "SampleFramebuffer", "IOFramebufferI2CInterface"},
     {"ThirdOfOnePath", kIgpu + "/SampleFramebuffer#3", "IOService", kIgpu + "/SampleFramebuffer", "SampleFramebuffer", "IOFramebufferI2CInterface"},
-    {"PlatformSharesTheRootsPath", "IOService:/#2", "IOService", "IOService:/", "SampleBook1,1", "SampleACPIPlatformExpert"},
+    {"PlatformIsThePlanesSlash", "IOService:/", "IOService", "IOService:/", "SampleBook1,1", "SampleACPIPlatformExpert"},
+    {"RootSharesThePlatformsPath", "IOService:/#2", "IOService", "IOService:/", "Root", "SampleBook1,1"},
     {"ComponentsAsShowTakesThem", "IODeviceTree:/cpus/CPU3", "IODeviceTree", "IODeviceTree:/cpus/CPU3@3", "CPU3", "",
      "#IODeviceTree:/cpus/CPU3@3"},
 };
@@ -172,7 +173,7 @@ const char* const kShownEntryPaths[] = {
     "IOService:/SampleACPIPlatformExpert/PCI0@0/SamplePCIRootBridge/SATA@1f,2/SampleAHCIController/PRT0@0/SampleAHCIDisk/"
     "SampleAHCIDiskDriver/SampleSSD SM0512 Media",
     "IODeviceTree:/cpus/CPU3@3",
-    "IODeviceTree:/cpus",
+    "IODeviceTree:/",
 };
 
 TEST_F(SamplePageTest, SelectedEntryShowsWhatShowGivesAndCopiesItsPath) {

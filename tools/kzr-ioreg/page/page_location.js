@@ -1,7 +1,8 @@
 // The page's URL fragment names the selected entry by its path, "#IOService:/PCI0@0/GFX0", so
 // that a link to the page with a path opens at that entry. Where several entries of a plane share
-// a path (siblings of one name without a location; the root and the platform, both "PLANE:/"),
-// the first is named by the path alone and the others add "#2", "#3", ... in document order.
+// a path (siblings of one name without a location), the first is named by the path alone and the
+// others add "#2", "#3", ... in document order; "PLANE:/" is the platform, as `show` and I/O Kit
+// take it, and the root, whose path is the same, is "PLANE:/#2".
 // A link may also name an entry as `kzr-ioreg show` takes paths: each component the Name of a
 // child, or Name@location where the child's path shows a location ("IODeviceTree:/cpus/CPU3").
 "use strict";
@@ -19,11 +20,18 @@ function decodeFragmentText(text) {
   }
 }
 
+// The entries of `plane` with the path, in the order their fragments number them: the root (entry
+// 0) after the platform that shares its path.
+function entriesNamed(plane, path) {
+  const entries = plane.entriesAt(path);
+  return entries[0] === 0 ? entries.slice(1).concat(0) : entries;
+}
+
 // The fragment (with its "#") that names entry `index` of `plane`; "" for an entry without a path.
 function fragmentFor(plane, index) {
   const node = plane.nodes[index];
   if (!node || typeof node.path !== "string") return "";
-  const position = plane.entriesAt(node.path).indexOf(index);
+  const position = entriesNamed(plane, node.path).indexOf(index);
   return "#" + encodeFragmentText(node.path) + (position > 0 ? "#" + (position + 1) : "");
 }
 
@@ -33,9 +41,9 @@ function entryForFragment(registry, fragment) {
   const numbered = /^(.*)#([1-9][0-9]*)$/.exec(fragment);
   for (const plane of registry.planes) {
     if (!whole.startsWith(plane.name + ":")) continue;
-    const exact = plane.entriesAt(whole);
+    const exact = entriesNamed(plane, whole);
     if (exact.length) return {plane, index: exact[0]};
-    const counted = numbered ? plane.entriesAt(decodeFragmentText(numbered[1]))[Number(numbered[2]) - 1] : undefined;
+    const counted = numbered ? entriesNamed(plane, decodeFragmentText(numbered[1]))[Number(numbered[2]) - 1] : undefined;
     const index = counted !== undefined ? counted : entryByComponents(plane, whole.slice(plane.name.length + 1));
     if (index >= 0) return {plane, index};
   }

@@ -3,8 +3,8 @@
 // ellipsis so that its end shows, whole in its title), its BSD name, then its counters under the key texts of DarwinDriveStatisticsKZR's
 // key methods (blank where the driver publishes none), bytes in B, KiB, MiB, GiB or TiB, times
 // (nanoseconds) in ms, counts with their thousands; a counter cell's title gives the exact number,
-// which a click on the cell copies. GPU: the module's PerformanceStatistics as the panel shows
-// properties, or a line saying no accelerator has them.
+// which a click on the cell copies. GPU: every accelerator with statistics as `gpu` reads them,
+// the one host code receives marked, or a line saying no accelerator has them.
 "use strict";
 
 const BYTE_UNITS = ["B", "KiB", "MiB", "GiB", "TiB", "PiB"];
@@ -66,12 +66,24 @@ class StatisticsViews {
     return row;
   }
 
+  // Each accelerator: its path (a link to the entry), marked where host code receives its
+  // statistics, then the statistics as the panel shows properties.
   showGpu(container) {
-    const statistics = this.registry.gpu;
+    const accelerators = this.registry.gpu;
     const marks = {needle: "", matchCase: false, openAll: true};
-    if (statistics === null) container.append(el("p", "empty", "PerformanceStatistics gave nil: no accelerator publishes any."));
-    else if (hostTypeOf(statistics) === "Dictionary" && isContainer(statistics)) container.append(memberList(statistics, marks));
-    else container.append(memberListOfOne("PerformanceStatistics", statistics, marks));
+    if (!accelerators.length) return container.append(el("p", "empty", "No accelerator publishes PerformanceStatistics."));
+    for (const accelerator of accelerators) {
+      const section = el("section", "accelerator");
+      const heading = el("h3");
+      const link = el("a", "", String(accelerator.path));
+      link.href = "#" + encodeFragmentText(String(accelerator.path));
+      heading.append(link);
+      if (accelerator.hostCodeReceives === true) heading.append(el("span", "given", "PerformanceStatistics gives host code these"));
+      const statistics = accelerator.statistics;
+      const isDictionary = hostTypeOf(statistics) === "Dictionary" && isContainer(statistics);
+      section.append(heading, isDictionary ? memberList(statistics, marks) : memberListOfOne("PerformanceStatistics", statistics, marks));
+      container.append(section);
+    }
   }
 }
 
