@@ -275,5 +275,26 @@ TEST_F(PageTest, LongNamesAreWholeOnHover) {
                    " return cut(row.querySelector('.name')) && cut(row.querySelector('.class')); })()"));
 }
 
+// A link that names entries as `show` takes paths (names holding "/", Names without their
+// @location, same-named siblings told apart by what lies below them) opens the entry `show` finds.
+TEST_F(PageTest, LinksTakeComponentsAsShowDoes) {
+  gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"IOPlatformExpertDevice", "IOService"}});
+  const auto platform = builder.Add(builder.Root(), "IOPlatformExpertDevice", "Links1,1");
+  builder.Add(builder.Add(platform, "IOService", "Keyboard / Trackpad", "80500000"), "IOService", "Keyboard / Boot", "1");
+  const auto port = builder.Add(platform, "IOService", "Port");
+  builder.Add(port, "IOService", "en1", "1");
+  builder.Add(builder.Add(port, "IOService", "en1", "2"), "IOService", "Stack");
+  const std::string save = WriteSave(builder.Finish());
+  const std::string url = MakePage({"--snapshot", save});
+  OpenPage(url);
+  for (const char* path : {"IOService:/Keyboard / Trackpad/Keyboard / Boot", "IOService:/Port/en1/Stack"}) {
+    SCOPED_TRACE(path);
+    const json expected = RunJson({"show", path, "--snapshot", save})["path"];
+    Read("location.hash = " + json(std::string("#") + path).dump());
+    Page().WaitUntil("document.querySelector('#details .entry-path .path')?.textContent === " + expected.dump());
+    EXPECT_EQ(Read(kPanel)["name"], RunJson({"show", path, "--snapshot", save})["name"]);
+  }
+}
+
 }  // namespace
 }  // namespace kzr::page_test
