@@ -23,5 +23,5 @@ cmp -s "$dir/libKZRIORegistry.a" "$archive" || fail "the archive differs from $a
 for word in libKZRIORegistry.a exported_symbols.txt "-arch i386" "-framework IOKit"; do
   grep -qF -- "$word" "$dir/link-dylib.sh" 2>/dev/null || fail "link-dylib.sh does not name $word"
 done
-grep -q '@' <(grep -v -- '-install_name @rpath' "$dir/link-dylib.sh" 2>/dev/null) && fail "link-dylib.sh keeps a placeholder"
+grep -q '@' "$dir/link-dylib.sh" 2>/dev/null && fail "link-dylib.sh keeps a placeholder"
 exit $status

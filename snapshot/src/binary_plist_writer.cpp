@@ -120,12 +120,19 @@ BinaryPlistWriter::Ref BinaryPlistWriter::Value(const PropertyValue& value) {
   if (const auto* data = value.As<PropertyData>()) return Data({reinterpret_cast<const char*>(data->bytes.data()), data->bytes.size()});
   if (const auto* date = value.As<PropertyDate>()) return Date(date->secondsSince2001);
   std::vector<Ref> elements;
-  if (const auto* array = value.As<PropertyArray>()) {
-    for (const PropertyValue& element : *array) elements.push_back(Value(element));
-    return Array(elements);
+  const auto* array = value.As<PropertyArray>();
+  const auto* set = value.As<PropertySet>();
+  if (array || set) {
+    for (const PropertyValue& element : array ? *array : set->members) {
+      if (!element.Is<PropertyUnknown>()) elements.push_back(Value(element));
+    }
+    return array ? Array(elements) : Set(elements);
   }
   std::vector<std::pair<Ref, Ref>> members;
-  for (const auto& [key, member] : *value.As<PropertyDictionary>()) {
+  const auto* dictionary = value.As<PropertyDictionary>();
+  if (!dictionary) return Dictionary(members);  // a value that is not shown, alone: an empty dictionary
+  for (const auto& [key, member] : *dictionary) {
+    if (member.Is<PropertyUnknown>()) continue;  // a property list holds no value that is not shown
     const Ref made = Value(member);  // before its key, in one fixed order (see Object in keyed_archive_writer.cpp)
     members.emplace_back(Text(key), made);
   }

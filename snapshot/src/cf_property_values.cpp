@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace kzr::snapshot {
 
@@ -48,6 +49,18 @@ CFArrayRef CreateArray(const PropertyArray& array) {
   return result;
 }
 
+// Returns a new set the caller owns; its members carry the set's retains only.
+CFSetRef CreateSet(const PropertySet& set) {
+  std::vector<CFTypeRef> members;
+  members.reserve(set.members.size());
+  for (const PropertyValue& member : set.members) {
+    if (CFTypeRef value = CreateCFValue(member)) members.push_back(value);
+  }
+  CFSetRef result = CFSetCreate(kCFAllocatorDefault, members.data(), static_cast<CFIndex>(members.size()), &kCFTypeSetCallBacks);
+  for (CFTypeRef value : members) CFRelease(value);
+  return result;
+}
+
 }  // namespace
 
 CFDictionaryRef CreateCFDictionary(const PropertyDictionary& dictionary) {
@@ -73,6 +86,8 @@ CFTypeRef CreateCFValue(const PropertyValue& value) {
   }
   if (const auto* date = value.As<PropertyDate>()) return CFDateCreate(kCFAllocatorDefault, date->secondsSince2001);
   if (const auto* array = value.As<PropertyArray>()) return CreateArray(*array);
+  if (const auto* set = value.As<PropertySet>()) return CreateSet(*set);
+  if (value.Is<PropertyUnknown>()) return CFRetain(kCFNull);
   return CreateCFDictionary(*value.As<PropertyDictionary>());
 }
 

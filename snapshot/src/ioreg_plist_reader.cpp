@@ -78,6 +78,9 @@ class IoregPlistReader {
     entry.id = id;
     entry.retainCount = static_cast<uint32_t>(Integer(dictionary, "IOObjectRetainCount", entryWhat, 1));
     entry.busyState = static_cast<uint32_t>(Integer(dictionary, "IOServiceBusyState", entryWhat, 0));
+    entry.status.idKnown = Find(dictionary, "IORegistryEntryID") != nullptr;
+    if (Find(dictionary, "IOServiceState")) entry.status.serviceState = static_cast<uint64_t>(Integer(dictionary, "IOServiceState", entryWhat, 0));
+    if (Find(dictionary, "IOServiceBusyTime")) entry.status.busyTimeNs = static_cast<uint64_t>(Integer(dictionary, "IOServiceBusyTime", entryWhat, 0));
     const std::string location = Text(dictionary, "IORegistryEntryLocation", entryWhat, false);
     if (!location.empty()) model_.PlaceOf(index, plane_).location = location;
     std::optional<PropertyValue> children;

@@ -28,6 +28,8 @@ std::optional<PropertyValue> EntryDocument(const RegistryModel& model, EntryInde
       {"IOObjectRetainCount", PropertyValue(static_cast<int64_t>(entry.retainCount))},
       {"IOServiceBusyState", PropertyValue(static_cast<int64_t>(entry.busyState))}};
   if (place && !place->location.empty()) members.emplace_back("IORegistryEntryLocation", PropertyValue(place->location));
+  if (entry.status.serviceState) members.emplace_back("IOServiceState", PropertyValue(static_cast<int64_t>(*entry.status.serviceState)));
+  if (entry.status.busyTimeNs) members.emplace_back("IOServiceBusyTime", PropertyValue(static_cast<int64_t>(*entry.status.busyTimeNs)));
   const auto& properties = *entry.properties.As<PropertyDictionary>();
   members.insert(members.end(), properties.begin(), properties.end());
   if (place && !place->children.empty()) {

@@ -5,6 +5,7 @@
 #include "snapshot_error.h"
 #include "snapshot_readers.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kzr::snapshot {
@@ -17,6 +18,7 @@ constexpr EntryIndex kNotAnEntry = std::numeric_limits<EntryIndex>::max();
 struct EntryMembers {
   std::optional<ObjectRef> name, inheritance, namesInPlanes, locationsInPlanes, childrenInPlanes;
   std::optional<ObjectRef> kernelRetainCount, busyCount, properties, entryTag, isRegistryRoot;
+  std::optional<ObjectRef> isRegistered, isMatched, isActive;
 };
 
 class IoregSaveReader {
@@ -75,6 +77,9 @@ class IoregSaveReader {
       else if (key == "properties") members.properties = value;
       else if (key == "entryTag") members.entryTag = value;
       else if (key == "isRegistryRoot") members.isRegistryRoot = value;
+      else if (key == "isRegistered") members.isRegistered = value;
+      else if (key == "isMatched") members.isMatched = value;
+      else if (key == "isActive") members.isActive = value;
     });
     return members;
   }
@@ -91,6 +96,7 @@ class IoregSaveReader {
     entry.classChain = ReadClassChain(members.inheritance, what);
     entry.retainCount = members.kernelRetainCount ? static_cast<uint32_t>(Integer(*members.kernelRetainCount, what + ": kernelRetainCount")) : 1;
     entry.busyState = members.busyCount ? static_cast<uint32_t>(Integer(*members.busyCount, what + ": busyCount")) : 0;
+    ReadServiceState(members, entry, what);
     if (members.properties) entry.properties = ReadProperties(*members.properties, what);
     if (members.namesInPlanes) ReadPlaneTexts(index, *members.namesInPlanes, what + ": namesInPlanes", true);
     if (members.locationsInPlanes) ReadPlaneTexts(index, *members.locationsInPlanes, what + ": locationsInPlanes", false);
@@ -100,6 +106,18 @@ class IoregSaveReader {
       rootSeen = true;
       model_.root = index;
     }
+  }
+
+  // The states of an entry of an IOService class (the explorer records them for every entry).
+  void ReadServiceState(const EntryMembers& members, ModelEntry& entry, const std::string& what) const {
+    const std::vector<std::string>& chain = model_.classChains[entry.classChain];
+    if (std::find(chain.begin(), chain.end(), "IOService") == chain.end()) return;
+    if (!members.isRegistered && !members.isMatched && !members.isActive) return;
+    uint64_t state = 0;
+    if (members.isRegistered && Boolean(*members.isRegistered, what + ": isRegistered")) state |= kServiceRegisteredState;
+    if (members.isMatched && Boolean(*members.isMatched, what + ": isMatched")) state |= kServiceMatchedState;
+    if (members.isActive && !Boolean(*members.isActive, what + ": isActive")) state |= kServiceInactiveState;
+    entry.status.serviceState = state;
   }
 
   int64_t Integer(ObjectRef ref, const std::string& what) const {

@@ -110,7 +110,7 @@ class IoregSaveWriter {
     const ModelEntry& entry = model_.entries[index];
     const std::vector<PlaneIndex> planes = PlanesOf(index);
     BinaryPlistWriter& plist = archive_.Plist();
-    return archive_.Object(kEntryClass, {
+    std::vector<std::pair<std::string, BinaryPlistWriter::Ref>> members = {
         {"name", archive_.Reference(archive_.String(entry.name))},
         {"inheritance", archive_.Reference(Chain(entry.classChain))},
         {"namesInPlanes", archive_.Reference(PlaneTexts(index, planes, true))},
@@ -121,7 +121,13 @@ class IoregSaveWriter {
         {"busyCount", plist.Integer(entry.busyState)},
         {"entryTag", plist.Integer(static_cast<int64_t>(entry.id))},
         {"isRegistryRoot", plist.Boolean(index == model_.root)},
-        {"properties", plist.Data(PropertyListXml(entry.properties))}});
+        {"properties", plist.Data(PropertyListXml(entry.properties))}};
+    if (const std::optional<uint64_t> state = entry.status.serviceState) {
+      members.emplace_back("isRegistered", plist.Boolean((*state & kServiceRegisteredState) != 0));
+      members.emplace_back("isMatched", plist.Boolean((*state & kServiceMatchedState) != 0));
+      members.emplace_back("isActive", plist.Boolean((*state & kServiceInactiveState) == 0));
+    }
+    return archive_.Object(kEntryClass, std::move(members));
   }
 
   const RegistryModel& model_;

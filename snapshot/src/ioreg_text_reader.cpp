@@ -10,7 +10,10 @@
 #include "text_entry_line.h"
 #include "text_lines.h"
 #include "text_values.h"
+#include "utf8_text.h"
 
+#include <array>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -60,6 +63,20 @@ bool IsClippedDrawing(std::string_view content) {
   return shown.empty() || shown == "|" || std::string_view("+-o").substr(0, shown.size()) == shown;
 }
 
+// The value's text as the dump shows it, where the registry cannot hold it as shown: a line
+// clipped at ioreg's width (the text loaded, "$" included), and on one line data edited by hand,
+// a value the grammar cannot read, text not in UTF-8 (the line's own bytes).
+std::optional<std::string> ShownValue(const TextProperty& property, std::string_view content, bool moreLines) {
+  if (property.clipped) {
+    if (const auto* text = property.value.As<std::string>()) return *text;
+    return std::nullopt;
+  }
+  const bool quirky = std::any_of(property.quirks.begin(), property.quirks.end(), [](const TextQuirk& quirk) { return quirk.kind != TextQuirk::kNotShown; });
+  const size_t equals = content.find("\" = ", 1);
+  if (!quirky || moreLines || property.lineTaken || equals == std::string_view::npos) return std::nullopt;
+  return std::string(content.substr(equals + 4));
+}
+
 class IoregTextReader {
  public:
   IoregTextReader(std::string_view bytes, const std::string& plane) : lines_(bytes) { StartSection(plane); }
@@ -70,9 +87,10 @@ class IoregTextReader {
     EndSection(lines_.LastNumber());
     if (whole_.entries.empty()) throw SnapshotError(LineText(lines_.LastNumber()) + "the text holds no entry of an ioreg tree");
     if (clippedLines_ > 0) {
-      warnings_.push_back(LineText(firstClippedLine_) + std::to_string(clippedLines_) +
-                          " lines are clipped at ioreg's width (\"$\"; ioreg -w0 prints them whole): their values load as the text shown");
+      warnings_.push_back(LineText(firstClippedLine_) + std::to_string(clippedLines_) + (clippedLines_ == 1 ? " line is" : " lines are") +
+                          " clipped at ioreg's width (\"$\"; ioreg -w0 prints them whole): their values load as the text shown");
     }
+    WarnOfQuirks();
     warnings.insert(warnings.end(), warnings_.begin(), warnings_.end());
     return std::move(whole_);
   }
@@ -133,6 +151,36 @@ class IoregTextReader {
     if (clippedLines_++ == 0) firstClippedLine_ = line;
   }
 
+  // `place`: where in the line ("under \"key\"").
+  void CountQuirk(const TextQuirk& quirk, const std::string& place) {
+    QuirkTally& tally = quirks_[quirk.kind];
+    if (tally.count++ == 0) {
+      tally.firstLine = quirk.line;
+      tally.firstPlace = place;
+    }
+  }
+
+  void CountQuirks(const TextProperty& property) {
+    for (const TextQuirk& quirk : property.quirks) CountQuirk(quirk, "under \"" + property.key + "\"");
+  }
+
+  // One warning a kind of quirk met, with the first place and how many.
+  void WarnOfQuirks() {
+    static constexpr const char* kWhat[] = {
+        " shown as nothing (ioreg could not print them): each loads as a value not known, which host code receives as nil",
+        " of data not in hex nor texts (edited by hand before sharing?): each loads as a String of the text shown",
+        " that cannot be read: each loads as a String of the text shown",
+        " not in UTF-8: read as Mac OS Roman, the encoding the Mac printed them in",
+    };
+    static constexpr const char* kCounted[] = {" value", " value", " value", " text"};
+    for (size_t kind = 0; kind < quirks_.size(); ++kind) {
+      const QuirkTally& tally = quirks_[kind];
+      if (tally.count == 0) continue;
+      warnings_.push_back(LineText(tally.firstLine) + std::to_string(tally.count) + kCounted[kind] + (tally.count == 1 ? "" : "s") +
+                          " (the first " + tally.firstPlace + ")" + kWhat[kind]);
+    }
+  }
+
   // The last line, cut off before its line end: the entry it belongs to is left out.
   void CutOff(const TextLine& line, std::string_view content) {
     cutOff_ = true;
@@ -157,6 +205,7 @@ class IoregTextReader {
       section_.entries.pop_back();
     } else if (entry.index == 0 && entry.read) {
       section_.entries[0].properties = PropertyValue();
+      section_.entries[0].shownValues.clear();
     }
     route_.pop_back();
   }
@@ -164,12 +213,15 @@ class IoregTextReader {
   void ReadEntryLine(const TextLine& line, std::string_view prefix, std::string_view rest) {
     const bool clipped = !rest.empty() && rest.back() == '$';
     if (clipped) CountClipped(line.number);
+    const bool macRoman = !IsValidUtf8(rest);  // a name printed in the Mac's own encoding
+    const std::string decoded = macRoman ? MacRomanToUtf8(rest) : std::string();
     TextEntry entry;
     try {
-      entry = ReadTextEntry(rest, clipped);
+      entry = ReadTextEntry(macRoman ? std::string_view(decoded) : rest, clipped);
     } catch (const SnapshotError& error) {
       throw SnapshotError(LineText(line.number) + error.what());
     }
+    if (macRoman) CountQuirk({TextQuirk::kNotUtf8, line.number}, "in the entry line of \"" + entry.name + "\"");
     const size_t depth = prefix.size() / 2;
     while (route_.size() > depth) {
       if (route_.back().block == Block::kOpen) {
@@ -181,12 +233,13 @@ class IoregTextReader {
     drawing_.Entry(depth, prefix, line.number);
     ++entryLines_;
     route_.push_back(Place(entry, depth, line.number));
+    if (route_.back().read) section_.PlaceOf(route_.back().index, plane_).shownLine = rest;  // once per entry
   }
 
   // Where the entry goes: the root, a top-level entry under the root, or a child of the entry above.
   OpenEntry Place(const TextEntry& entry, size_t depth, size_t line) {
     OpenEntry open{0, entry.name, line};
-    if (depth == 0 && entry.className == kRootClass) {
+    if (depth == 0 && entry.classChain.front() == kRootClass) {
       if (rootTaken_) throw SnapshotError(LineText(line) + "a second entry is the registry root");
       rootTaken_ = true;
       Describe(0, entry);
@@ -209,7 +262,7 @@ class IoregTextReader {
     created = seen == indexOfId_.end();
     if (!created) {
       const ModelEntry& first = section_.entries[seen->second];
-      if (first.name == entry.name && section_.ClassOf(seen->second) == entry.className) return seen->second;
+      if (first.name == entry.name && section_.ClassOf(seen->second) == entry.classChain.front()) return seen->second;
       throw SnapshotError(LineText(line) + "two entries have ID " + std::to_string(entry.id) + ": \"" + first.name + "\" and \"" +
                           entry.name + "\"");
     }
@@ -221,8 +274,9 @@ class IoregTextReader {
   void Describe(EntryIndex index, const TextEntry& entry) {
     ModelEntry& model = section_.entries[index];
     model.name = entry.name;
-    model.classChain = section_.InternClassChain({entry.className});
+    model.classChain = section_.InternClassChain(entry.classChain);
     model.id = entry.id;
+    model.status = entry.status;
     model.retainCount = entry.retainCount;
     model.busyState = entry.busyState;
     if (entry.id != 0) indexOfId_[entry.id] = index;
@@ -251,16 +305,25 @@ class IoregTextReader {
   void ReadProperty(const TextLine& line, std::string_view prefix, std::string_view content, OpenEntry& entry) {
     if (entry.block != Block::kOpen) throw SnapshotError(LineText(line.number) + "a property line outside \"{\" and \"}\"");
     TextProperty property;
+    bool moreLines = false;  // the value ran past its line
     try {
-      property = ReadTextProperty(content, line.number, std::string(prefix), [this](TextLine& next) { return lines_.Next(next); });
+      property = ReadTextProperty(content, line.number, std::string(prefix), [this, &moreLines](TextLine& next) {
+        moreLines = true;
+        return lines_.Next(next);
+      });
     } catch (const TextCutOff&) {
       cutOff_ = true;
       LeaveOut(LineText(lines_.LastNumber()) + "the file is cut off inside the properties of \"" + entry.name + "\" (line " +
                std::to_string(entry.line) + "), which is left out");
       return;
     }
+    if (property.lineTaken) lines_.Unread();
     if (property.clipped) CountClipped(line.number);
-    if (entry.read) section_.entries[entry.index].properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
+    if (!entry.read) return;
+    CountQuirks(property);
+    ModelEntry& model = section_.entries[entry.index];
+    if (const std::optional<std::string> shown = ShownValue(property, content, moreLines)) model.shownValues.emplace_back(property.key, *shown);
+    model.properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
   }
 
   TextLines lines_;
@@ -276,6 +339,12 @@ class IoregTextReader {
   std::vector<std::string> warnings_;
   size_t clippedLines_ = 0;
   size_t firstClippedLine_ = 0;
+  struct QuirkTally {
+    size_t count = 0;
+    size_t firstLine = 0;
+    std::string firstPlace;
+  };
+  std::array<QuirkTally, 4> quirks_;  // by TextQuirk::Kind
   bool cutOff_ = false;
 };
 

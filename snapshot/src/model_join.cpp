@@ -51,12 +51,16 @@ EntryMapping MapEntries(RegistryModel& whole, const RegistryModel& part) {
 bool MergeDescription(RegistryModel& whole, ModelEntry& entry, const RegistryModel& part, ModelEntry& source, bool fresh) {
   const std::vector<std::string>& chain = part.classChains[source.classChain];
   if (fresh || whole.classChains[entry.classChain].size() < chain.size()) entry.classChain = whole.InternClassChain(chain);
-  if (entry.properties.As<PropertyDictionary>()->empty()) entry.properties = std::move(source.properties);
+  if (entry.properties.As<PropertyDictionary>()->empty()) {
+    entry.properties = std::move(source.properties);
+    entry.shownValues = std::move(source.shownValues);
+  }
   if (!fresh) return entry.name != source.name;
   entry.id = source.id;
   entry.name = source.name;
   entry.busyState = source.busyState;
   entry.retainCount = source.retainCount;
+  entry.status = source.status;
   return false;
 }
 
@@ -74,6 +78,7 @@ void MovePlaces(RegistryModel& whole, EntryIndex into, ModelEntry& source, bool 
     merged.name = place && place->hasName ? std::move(place->name) : renamed ? source.name : std::string();
     if (!place) continue;
     merged.location = std::move(place->location);
+    merged.shownLine = std::move(place->shownLine);
     for (EntryIndex child : place->children) merged.children.push_back(mapping.target[child]);
   }
 }

@@ -11,7 +11,20 @@ namespace kzr::snapshot {
 
 namespace {
 
-// Returns a new libplist node that the caller frees with plist_free.
+plist_t NewNode(const PropertyValue& value);
+
+// Returns a new array node the caller frees. A property list has no sets (they are written as
+// arrays) and no value that is not shown (it is left out).
+plist_t NewArray(const PropertyArray& elements) {
+  plist_t node = plist_new_array();
+  for (const PropertyValue& element : elements) {
+    if (!element.Is<PropertyUnknown>()) plist_array_append_item(node, NewNode(element));
+  }
+  return node;
+}
+
+// Returns a new libplist node that the caller frees with plist_free (a value that is not shown:
+// an empty dictionary; containers leave such values out).
 plist_t NewNode(const PropertyValue& value) {
   if (const auto* text = value.As<std::string>()) return plist_new_string(text->c_str());
   if (const auto* integer = value.As<int64_t>()) return plist_new_uint(static_cast<uint64_t>(*integer));
@@ -24,13 +37,14 @@ plist_t NewNode(const PropertyValue& value) {
     const double seconds = std::floor(date->secondsSince2001);
     return plist_new_date(static_cast<int32_t>(seconds), static_cast<int32_t>((date->secondsSince2001 - seconds) * 1e6));
   }
-  if (const auto* array = value.As<PropertyArray>()) {
-    plist_t node = plist_new_array();
-    for (const PropertyValue& element : *array) plist_array_append_item(node, NewNode(element));
-    return node;
-  }
+  if (const auto* array = value.As<PropertyArray>()) return NewArray(*array);
+  if (const auto* set = value.As<PropertySet>()) return NewArray(set->members);
   plist_t node = plist_new_dict();
-  for (const auto& [key, member] : *value.As<PropertyDictionary>()) plist_dict_set_item(node, key.c_str(), NewNode(member));
+  const auto* dictionary = value.As<PropertyDictionary>();
+  if (!dictionary) return node;
+  for (const auto& [key, member] : *dictionary) {
+    if (!member.Is<PropertyUnknown>()) plist_dict_set_item(node, key.c_str(), NewNode(member));
+  }
   return node;
 }
 

@@ -71,9 +71,10 @@ void InstallRegistry(RegistryModel& model) {
   }
 }
 
-std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings) {
+std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings,
+                                         std::vector<SnapshotForm>* forms) {
   RegistryModel model;
-  if (auto error = ReadSnapshots(sources, model, warnings)) return error;
+  if (auto error = ReadSnapshots(sources, model, warnings, forms)) return error;
   InstallRegistry(model);
   return std::nullopt;
 }

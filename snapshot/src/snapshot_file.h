@@ -6,8 +6,9 @@
 
 namespace kzr::snapshot {
 
-// The whole file; raises SnapshotError when it cannot be read, is no regular file, is empty or
-// is larger than kMaxSnapshotFileBytes (checked before reading).
+// The whole file (standard input for kStandardInputPath, read to its end); raises SnapshotError
+// when it cannot be read, is no regular file, is empty or is larger than kMaxSnapshotFileBytes
+// (checked before reading a file).
 std::string ReadSnapshotFile(const std::string& path);
 
 }  // namespace kzr::snapshot

@@ -30,15 +30,19 @@ bool IsPlaneName(const std::string& text) {
   return true;
 }
 
-RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& source, std::vector<std::string>& warnings) {
+RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& source, std::vector<std::string>& warnings,
+                               SnapshotForm& form) {
   const std::string plane = source.plane.empty() ? kDefaultPlane : source.plane;
+  form = SnapshotForm::kPropertyList;
   if (BinaryPlist::Recognises(bytes)) {
     const BinaryPlist plist(bytes);
     if (KeyedArchive::Recognises(plist)) {
       if (!source.plane.empty() && !source.planeUnlessSave) throw SnapshotError("an explorer's save holds every plane; it takes no plane name");
+      form = SnapshotForm::kExplorerSave;
       return ReadIoregSave(KeyedArchive(plist));
     }
   } else if (LooksLikeIoregText(bytes)) {
+    form = SnapshotForm::kIoregText;
     return ReadIoregText(bytes, plane, warnings);
   } else if (bytes.find("<plist") == std::string::npos) {
     throw SnapshotError("line " + std::to_string(std::max<size_t>(1, FirstNonBlankLine(bytes).number)) +
@@ -49,8 +53,8 @@ RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& s
 }
 
 // Reads one file into a model of its own; the file's bytes are freed before it returns.
-RegistryModel ReadModelOfFile(const SnapshotSource& source, std::vector<std::string>& warnings) {
-  RegistryModel part = ReadModelOfBytes(ReadSnapshotFile(source.path), source, warnings);
+RegistryModel ReadModelOfFile(const SnapshotSource& source, std::vector<std::string>& warnings, SnapshotForm& form) {
+  RegistryModel part = ReadModelOfBytes(ReadSnapshotFile(source.path), source, warnings, form);
   CheckUniqueIds(part);
   CheckAcyclic(part);
   return part;
@@ -67,15 +71,18 @@ SnapshotSource ParseSnapshotArgument(const std::string& argument) {
 }
 
 std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model,
-                                         std::vector<std::string>* warnings) {
+                                         std::vector<std::string>* warnings, std::vector<SnapshotForm>* forms) {
   model = RegistryModel();
+  if (forms) forms->clear();
   if (sources.empty()) return std::string("no snapshot file given");
   const SnapshotSource* current = nullptr;
   try {
     for (const SnapshotSource& source : sources) {
       current = &source;
       std::vector<std::string> fileWarnings;
-      JoinModel(model, ReadModelOfFile(source, fileWarnings));
+      SnapshotForm form;
+      JoinModel(model, ReadModelOfFile(source, fileWarnings, form));
+      if (forms) forms->push_back(form);
       for (const std::string& warning : fileWarnings) {
         if (warnings) warnings->push_back(source.path + ": " + warning);
       }

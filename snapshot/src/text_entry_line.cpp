@@ -34,12 +34,48 @@ std::optional<uint64_t> NumberOf(std::string_view attribute, std::string_view na
   return number;
 }
 
+// "registered", "!matched", ...: sets or clears `bit` of the state; false for other attributes.
+bool ReadState(std::string_view attribute, std::string_view name, uint64_t bit, bool setWhenShown, TextEntry& entry) {
+  const bool negated = !attribute.empty() && attribute[0] == '!';
+  if (attribute.substr(negated ? 1 : 0) != name) return false;
+  uint64_t& state = entry.status.serviceState.emplace(entry.status.serviceState.value_or(0));
+  state = negated != setWhenShown ? state | bit : state & ~bit;
+  return true;
+}
+
+// The "(12 ms)" after "busy 0".
+void ReadBusyTime(std::string_view attribute, TextEntry& entry) {
+  const size_t open = attribute.find(" (");
+  if (open == std::string_view::npos || attribute.substr(attribute.size() - 4) != " ms)") return;
+  const auto milliseconds = DecimalOrHex(attribute.substr(open + 2, attribute.size() - 4 - open - 2));
+  if (milliseconds) entry.status.busyTimeNs = *milliseconds * 1000000;
+}
+
 void ReadAttribute(std::string_view attribute, TextEntry& entry) {
-  if (const auto id = NumberOf(attribute, "id ")) entry.id = *id;
+  if (ReadState(attribute, "registered", kServiceRegisteredState, true, entry) ||
+      ReadState(attribute, "matched", kServiceMatchedState, true, entry) ||
+      ReadState(attribute, "active", kServiceInactiveState, false, entry)) {
+    return;
+  }
+  if (const auto id = NumberOf(attribute, "id ")) entry.id = *id, entry.status.idKnown = true;
   if (const auto retain = NumberOf(attribute, "retain count ")) entry.retainCount = static_cast<uint32_t>(*retain);
   if (attribute.substr(0, 13) == "retain count ") return;  // older ioreg's form of the next
   if (const auto retain = NumberOf(attribute, "retain ")) entry.retainCount = static_cast<uint32_t>(*retain);
-  if (const auto busy = NumberOf(attribute, "busy ")) entry.busyState = static_cast<uint32_t>(*busy);
+  if (const auto busy = NumberOf(attribute, "busy ")) {
+    entry.busyState = static_cast<uint32_t>(*busy);
+    ReadBusyTime(attribute, entry);
+  }
+}
+
+// "C" or, as -i prints it, "C:Super:...".
+std::vector<std::string> ClassChain(std::string_view text) {
+  std::vector<std::string> chain;
+  for (size_t colon = text.find(':'); colon != std::string_view::npos && colon > 0; colon = text.find(':')) {
+    chain.push_back(ValidUtf8(text.substr(0, colon)));
+    text.remove_prefix(colon + 1);
+  }
+  chain.push_back(ValidUtf8(text));
+  return chain;
 }
 
 void SplitLocation(std::string_view name, TextEntry& entry) {
@@ -56,12 +92,12 @@ void ReadClippedName(std::string_view text, TextEntry& entry) {
   for (size_t length = kClassMark.size() - 1; length > 2; --length) {
     if (visible.size() >= length && visible.substr(visible.size() - length) == kClassMark.substr(0, length)) {
       SplitLocation(visible.substr(0, visible.size() - length), entry);
-      entry.className = "$";
+      entry.classChain = {"$"};
       return;
     }
   }
   entry.name = ValidUtf8(text);
-  entry.className = "$";
+  entry.classChain = {"$"};
 }
 
 }  // namespace
@@ -79,8 +115,8 @@ TextEntry ReadTextEntry(std::string_view text, bool clipped) {
   if (!clipped && (attributes.empty() || attributes.back() != '>')) throw SnapshotError("an entry line that does not end in \">\"");
   if (!clipped) attributes.remove_suffix(1);
   const std::vector<std::string_view> pieces = Attributes(attributes);
-  entry.className = ValidUtf8(pieces.front());
-  if (entry.className.empty()) throw SnapshotError("an entry line with an empty class name");
+  entry.classChain = ClassChain(pieces.front());
+  if (entry.classChain.front().empty()) throw SnapshotError("an entry line with an empty class name");
   const size_t whole = clipped ? pieces.size() - 1 : pieces.size();  // a clipped line's last piece is cut short
   for (size_t i = 1; i < whole; ++i) ReadAttribute(pieces[i], entry);
   return entry;

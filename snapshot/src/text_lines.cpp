@@ -67,6 +67,7 @@ TextLines::TextLines(std::string_view bytes, bool unescape) {
 
 bool TextLines::Next(TextLine& line) {
   if (rest_.empty()) return false;
+  restBeforeLast_ = rest_;
   const size_t end = rest_.find('\n');
   line.ended = end != std::string_view::npos;
   line.text = rest_.substr(0, end);
@@ -74,6 +75,11 @@ bool TextLines::Next(TextLine& line) {
   if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
   line.number = ++number_;
   return true;
+}
+
+void TextLines::Unread() {
+  rest_ = restBeforeLast_;
+  --number_;
 }
 
 TextLine FirstNonBlankLine(std::string_view bytes) {

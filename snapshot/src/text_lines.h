@@ -24,6 +24,8 @@ class TextLines {
 
   // The next line; false at the end of the file.
   bool Next(TextLine& line);
+  // Steps back before the line that Next gave last, which Next then gives again (one step only).
+  void Unread();
   // The number of the last line read (0 before the first).
   size_t LastNumber() const { return number_; }
 
@@ -31,6 +33,7 @@ class TextLines {
   std::string unescaped_;
   std::string_view rest_;
   size_t number_ = 0;
+  std::string_view restBeforeLast_;
 };
 
 // The first line that holds more than blanks, as the file holds it (not unescaped), with its

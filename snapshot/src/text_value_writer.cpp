@@ -1,6 +1,8 @@
 // Writing property values as `ioreg -l` text prints them.
 #include "text_value_writer.h"
 
+#include <snapshot/data_as_text.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,22 +23,13 @@ std::string RealText(double value) {
   return out;
 }
 
-// Whether the bytes are printable texts, each followed by one NUL byte (as device-tree texts are).
-bool IsPrintableTexts(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 2 || bytes.back() != 0) return false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const bool endsText = bytes[i] == 0;
-    if (endsText && (i == 0 || bytes[i - 1] == 0)) return false;
-    if (!endsText && (bytes[i] < 0x20 || bytes[i] > 0x7E || bytes[i] == '"')) return false;
-  }
-  return true;
-}
-
+// Data as ioreg prints it: texts as they are, apart by "," (the NULs after the last left out), or hex.
 std::string DataText(const std::vector<uint8_t>& bytes) {
   std::string out = "<";
-  if (IsPrintableTexts(bytes)) {
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (IsShownAsTexts(all)) {
     out += '"';
-    for (size_t i = 0; i + 1 < bytes.size(); ++i) out += bytes[i] == 0 ? std::string("\",\"") : std::string(1, static_cast<char>(bytes[i]));
+    for (char c : ShownBytes(all)) out += c == '\0' ? std::string("\",\"") : std::string(1, c);
     return out + "\">";
   }
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -47,12 +40,16 @@ std::string DataText(const std::vector<uint8_t>& bytes) {
   return out + ">";
 }
 
-std::string ContainerText(const PropertyValue& value) {
+std::string ElementsText(const PropertyArray& elements) {
   std::string out;
-  if (const auto* array = value.As<PropertyArray>()) {
-    for (const PropertyValue& element : *array) out += (out.empty() ? "" : ",") + TextOfValue(element);
-    return "(" + out + ")";
-  }
+  for (const PropertyValue& element : elements) out += (out.empty() ? "" : ",") + TextOfValue(element);
+  return out;
+}
+
+std::string ContainerText(const PropertyValue& value) {
+  if (const auto* array = value.As<PropertyArray>()) return "(" + ElementsText(*array) + ")";
+  if (const auto* set = value.As<PropertySet>()) return "[" + ElementsText(set->members) + "]";
+  std::string out;
   for (const auto& [key, member] : *value.As<PropertyDictionary>()) {
     out += (out.empty() ? "\"" : ",\"") + key + "\"=" + TextOfValue(member);
   }
@@ -68,6 +65,7 @@ std::string TextOfValue(const PropertyValue& value) {
   if (const auto* boolean = value.As<bool>()) return *boolean ? "Yes" : "No";
   if (const auto* data = value.As<PropertyData>()) return DataText(data->bytes);
   if (const auto* date = value.As<PropertyDate>()) return "<date " + RealText(date->secondsSince2001) + ">";
+  if (value.Is<PropertyUnknown>()) return "";
   return ContainerText(value);
 }
 

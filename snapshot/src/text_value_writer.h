@@ -11,8 +11,9 @@
 namespace kzr::snapshot {
 
 // Texts quoted as they are; integers in decimal; reals in the fewest digits that read back the
-// same, always with a "." or an exponent; Yes and No; data as <"a","b"> where it is printable
-// texts each followed by one NUL byte, else in hex; dates as <date seconds>.
+// same, always with a "." or an exponent; Yes and No; data as <"a","b"> where ioreg prints it as
+// texts (data_as_text.h), else in hex; dates as <date seconds>; sets in brackets;
+// nothing for a value the snapshot did not show.
 std::string TextOfValue(const PropertyValue& value);
 
 // `line` as it is where it has at most `width` columns (or `width` is 0), else its first

@@ -1,5 +1,8 @@
-// Converting between UTF-8 and big-endian UTF-16, and making text valid UTF-8.
+// Converting between UTF-8 and big-endian UTF-16, making text valid UTF-8, and reading Mac OS
+// Roman text.
 #include "utf8_text.h"
+
+#include <standin/mac_roman.h>
 
 #include <cstdint>
 
@@ -22,19 +25,24 @@ void AppendUtf16(std::string& out, char32_t code) {
   }
 }
 
-// Decodes one UTF-8 sequence at `i` and advances past it; invalid input gives U+FFFD.
-char32_t NextUtf8(std::string_view text, size_t& i) {
+// Decodes one UTF-8 sequence at `i` and advances past it; invalid input gives U+FFFD and, where
+// `valid` is given, sets it false.
+char32_t NextUtf8(std::string_view text, size_t& i, bool* valid = nullptr) {
+  const auto invalid = [valid] {
+    if (valid) *valid = false;
+    return kReplacement;
+  };
   const uint8_t lead = static_cast<uint8_t>(text[i++]);
   if (lead < 0x80) return lead;
   const int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
-  if (extra < 0 || lead >= 0xF5) return kReplacement;
+  if (extra < 0 || lead >= 0xF5) return invalid();
   char32_t code = lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return kReplacement;
+    if (i >= text.size() || (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return invalid();
     code = (code << 6) | (static_cast<uint8_t>(text[i++]) & 0x3F);
   }
   const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-  if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return kReplacement;
+  if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return invalid();
   return code;
 }
 
@@ -89,6 +97,22 @@ std::string ValidUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) AppendUtf8(out, NextUtf8(text, i));
+  return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  bool valid = true;
+  for (size_t i = 0; i < text.size() && valid;) NextUtf8(text, i, &valid);
+  return valid;
+}
+
+std::string MacRomanToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (char c : bytes) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    AppendUtf8(out, byte < 0x80 ? byte : kzr::standin::kMacRomanUpperHalf[byte - 0x80]);
+  }
   return out;
 }
 

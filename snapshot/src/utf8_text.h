@@ -1,4 +1,5 @@
-// Converting between UTF-8 and the big-endian UTF-16 that binary property lists store.
+// Converting between UTF-8 and the big-endian UTF-16 that binary property lists store, and
+// reading Mac OS Roman text.
 #ifndef KZR_SNAPSHOT_UTF8_TEXT_H
 #define KZR_SNAPSHOT_UTF8_TEXT_H
 
@@ -15,6 +16,10 @@ std::string Utf8ToUtf16BigEndian(std::string_view text);
 // byte above 0x7F in an ASCII string among them) become U+FFFD.
 std::string ValidUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
+// Whether `text` is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
+// Bytes in Mac OS Roman (what a Western Mac prints text in when it is not UTF-8) as UTF-8.
+std::string MacRomanToUtf8(std::string_view bytes);
 // Appends the UTF-8 form of `code` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t code);
 

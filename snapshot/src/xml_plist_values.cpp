@@ -1,9 +1,11 @@
 // The neutral property tree of a whole property list: binary ones through the on-demand view,
 // XML ones through libplist, after a scan that refuses what libplist would not survive or
-// would accept silently (nesting beyond the limit, a document cut short).
+// would accept silently (nesting beyond the limit, a document cut short), their dates read
+// from their text (xml_dates.h).
 #include "plist_values.h"
 
 #include "snapshot_error.h"
+#include "xml_dates.h"
 
 #include <snapshot/libplist_value.h>
 #include <snapshot/property_list.h>
@@ -56,7 +58,9 @@ PropertyValue ParsePropertyList(std::string_view bytes) {
   plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) throw SnapshotError("not a property list (malformed XML)");
   const PlistTree tree(root);
-  return LibplistValue(root);
+  PropertyValue value = LibplistValue(root);
+  SetDates(value, XmlDates(bytes));
+  return value;
 }
 
 std::optional<std::string> ReadPropertyList(std::string_view bytes, PropertyValue& value) {

@@ -30,6 +30,14 @@ void BrowserTest::TearDown() {
   BalancedBooksTest::TearDown();
 }
 
+bool OnlyLoadWarnings(const std::string& err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("kzr-ioreg: warning: ", 0) != 0) return false;
+  }
+  return true;
+}
+
 BrowserRun BrowserTest::Run(const std::vector<std::string>& arguments) {
   std::ostringstream out, err;
   BrowserRun run;
@@ -43,7 +51,7 @@ nlohmann::json BrowserTest::RunJson(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "--json");
   const BrowserRun run = Run(arguments);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(OnlyLoadWarnings(run.err)) << run.err;
   return nlohmann::json::parse(run.out, nullptr, false);
 }
 
@@ -68,11 +76,13 @@ std::string BrowserTest::WriteSave(const snapshot::RegistryModel& model, const s
 std::string SampleSnapshotPath() { return std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg"; }
 
 std::vector<std::string> RegistryDumpFiles() {
-  const std::filesystem::path folder = std::filesystem::path(KZR_SHARED_DIR) / "registry-dumps";
   std::vector<std::string> files;
-  if (!std::filesystem::is_directory(folder)) return files;
-  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file() && item.path().filename() != "README.md") files.push_back(item.path().string());
+  for (const char* name : {"registry-dumps", "registry-dumps-quirks"}) {
+    const std::filesystem::path folder = std::filesystem::path(KZR_SHARED_DIR) / name;
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+      if (item.is_regular_file() && item.path().filename() != "README.md") files.push_back(item.path().string());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -50,10 +50,13 @@ struct CaseName {
   }
 };
 
+// Whether `err` holds nothing but the warnings of snapshots that load in part (a real dump's
+// quirks), one a line.
+bool OnlyLoadWarnings(const std::string& err);
 // The sample registry that the project ships.
 std::string SampleSnapshotPath();
-// The files of the shared registry dumps folder and its subfolders (every file but a README);
-// empty when the folder is absent.
+// The files of the shared registry dumps folders (the clean ones with their subfolders, and the
+// dumps with ioreg's quirks and hand edits), every file but a README; empty when they are absent.
 std::vector<std::string> RegistryDumpFiles();
 // The same as the parameters of a test over the dumps: one empty name, which the test skips,
 // when the folder is absent.

@@ -1,8 +1,10 @@
 // diff A B: two snapshots compared through the plug-in: entries removed and added by path
 // (siblings of one name told apart by their order), properties removed, added and changed for
 // the entries in both, nested values compared whole; exit 0 when the same, 1 when different,
-// 2 on a snapshot that does not load.
+// 2 on a snapshot that does not load; a text dump and another form compared at the precision of
+// the text.
 #include <sample_builder.h>
+#include <snapshot/snapshot_writer.h>
 
 #include "browser_fixture.h"
 #include "expected_values.h"
@@ -104,6 +106,52 @@ TEST_F(DiffTest, ASnapshotThatDoesNotLoadExitsWith2) {
     EXPECT_EQ(run.err.rfind("kzr-ioreg: " + bad + ":", 0), 0u) << run.err;
   }
 }
+
+// One registry of data values as a save and as `ioreg -l` text, which cannot tell how many NULs
+// end printable data: compared with each other at the text's precision they are the same, but a
+// byte that the text does show still differs; two saves are compared whole.
+struct DataPairCase {
+  const char* name;
+  std::string before, after;  // the data of "Blob" in A and in B
+  bool textB;                 // B is written as text, else as a save
+  int exitCode;
+};
+
+void PrintTo(const DataPairCase& pair, std::ostream* out) { *out << pair.name; }
+
+const DataPairCase kDataPairs[] = {
+    {"TextWithoutItsNul", std::string("Mac-F65AE981\0", 13), std::string("Mac-F65AE981\0", 13), true, 0},
+    {"TextWithoutNul", "pci8086", "pci8086", true, 0},
+    {"TextsWithPadding", std::string("ZK\0\0", 4), std::string("ZK\0\0", 4), true, 0},
+    {"TwoTexts", std::string("a\0b", 3), std::string("a\0b", 3), true, 0},
+    {"Hex", std::string("\0\x01\x02", 3), std::string("\0\x01\x02", 3), true, 0},
+    {"TextThatDiffers", std::string("pci8086\0", 8), std::string("pci8087\0", 8), true, 1},
+    {"HexThatDiffersInAZero", std::string("\x01\0", 2), std::string("\x01\0\0", 3), true, 1},
+    {"SavesDifferingInTheirNuls", std::string("ZK\0\0", 4), std::string("ZK\0", 3), false, 1},
+};
+
+snapshot::RegistryModel MachineWithBlob(const std::string& bytes) {
+  gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"IOPlatformExpertDevice", "IOService"}});
+  snapshot::PropertyValue blob(snapshot::PropertyData{{bytes.begin(), bytes.end()}});
+  builder.Add(builder.Root(), "IOPlatformExpertDevice", "Data1,1", "", {{"Blob", blob}, {"Nested", gen::List({blob})}});
+  return builder.Finish();
+}
+
+class DataPrecisionTest : public BrowserTest, public testing::WithParamInterface<DataPairCase> {};
+
+TEST_P(DataPrecisionTest, ComparesAtThePrecisionOfTheTextForm) {
+  const std::string a = WriteSave(MachineWithBlob(GetParam().before), "a.ioreg");
+  const snapshot::RegistryModel after = MachineWithBlob(GetParam().after);
+  const std::string b = GetParam().textB ? WriteTempFile("b.txt", *snapshot::IoregTextBytes(after, "IOService")) : WriteSave(after, "b.ioreg");
+  for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+    const BrowserRun run = Run({"diff", first, second});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out << run.err;
+    EXPECT_EQ(run.out.empty(), GetParam().exitCode == 0) << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, DataPrecisionTest, testing::ValuesIn(kDataPairs),
+                         [](const testing::TestParamInfo<DataPairCase>& info) { return std::string(info.param.name); });
 
 // A save compared with itself: no difference, in text or JSON, on the sample and every real save.
 class SelfDiffTest : public BrowserTest, public testing::WithParamInterface<std::string> {};

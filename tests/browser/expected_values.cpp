@@ -71,6 +71,8 @@ json ExpectedHostValue(const PropertyValue& value) {
     for (const PropertyValue& item : *array) items.push_back(ExpectedHostValue(item));
     return Kinded("Array", items);
   }
+  if (value.Is<snapshot::PropertySet>()) return Kinded("Wrapper", "CFSetKZR");
+  if (value.Is<snapshot::PropertyUnknown>()) return json(nullptr);
   json pairs = json::array();
   for (const auto& [key, item] : *value.As<snapshot::PropertyDictionary>()) pairs.push_back({Text(key), ExpectedHostValue(item)});
   return Kinded("Dictionary", pairs);

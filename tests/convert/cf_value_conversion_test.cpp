@@ -73,7 +73,7 @@ const ConversionCase kConversionCases[] = {
     {"UUIDIsWrapped", [] { return kzr::cf::CreateObjectOfType(CFUUIDGetTypeID()); }, "<CFUUIDKZR>"},
     {"ForeignTypeIsACFObject", [] { return kzr::cf::CreateObjectOfType(9999); }, "<CFObjectKZR>"},
     {"TypeIDOneIsNil", [] { return kzr::cf::CreateObjectOfType(1); }, "nil"},
-    {"WrappedKeys", [] { return CFTypeRef(NewDictionary({{kzr::cf::CreateObjectOfType(CFSetGetTypeID()), NewString("set")}})); },
+    {"WrappedKeys", [] { return CFTypeRef(NewDictionary({{CFSetCreate(nullptr, nullptr, 0, &kCFTypeSetCallBacks), NewString("set")}})); },
      "{<CFSetKZR>: String \"set\"}"},
 };
 

@@ -25,7 +25,7 @@ std::string PageTest::MakePage(const std::vector<std::string>& arguments) {
   line.insert(line.end(), arguments.begin(), arguments.end());
   const browser_test::BrowserRun run = Run(line);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(browser_test::OnlyLoadWarnings(run.err)) << run.err;
   return "file://" + std::filesystem::absolute(path).string();
 }
 

@@ -16,7 +16,7 @@ struct TypeCase {
 
 const TypeCase kTypeCases[] = {
     {"CFCharacterSet", CFCharacterSetGetTypeID}, {"CFBundle", CFBundleGetTypeID},
-    {"CFSet", CFSetGetTypeID},                   {"CFBag", CFBagGetTypeID},
+    {"CFBag", CFBagGetTypeID},
     {"CFUUID", CFUUIDGetTypeID},                 {"CFTimeZone", CFTimeZoneGetTypeID},
     {"CFAttributedString", CFAttributedStringGetTypeID}, {"CFError", CFErrorGetTypeID},
     {"CGColorSpace", CGColorSpaceGetTypeID},     {"CGColor", CGColorGetTypeID},
@@ -84,7 +84,7 @@ class CGRetainTest : public CFTest, public ::testing::WithParamInterface<RetainC
 
 TEST_P(CGRetainTest, RetainsItsOwnTypeAndNothingElse) {
   Owned<CFTypeRef> own(CreateObjectOfType(GetParam().typeID()));
-  Owned<CFTypeRef> other(CreateObjectOfType(CFSetGetTypeID()));
+  Owned<CFTypeRef> other(CreateObjectOfType(CFBagGetTypeID()));
   ASSERT_TRUE(own && other);
   ResetCallCounts();
   EXPECT_EQ(GetParam().retain(own.get()), own.get());
@@ -98,7 +98,7 @@ TEST_P(CGRetainTest, RetainsItsOwnTypeAndNothingElse) {
   std::vector<std::string> reports = TakeMisuseReports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find(std::string(GetParam().name) + "("), std::string::npos) << reports[0];
-  EXPECT_NE(reports[0].find("a CFSet where a "), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("a CFBag where a "), std::string::npos) << reports[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRetainFunction, CGRetainTest, ::testing::ValuesIn(kRetainCases), NamedCase());

@@ -1,5 +1,6 @@
-// Text that is no `ioreg` tree, or a tree whose drawing, braces or values are broken, ends the
-// load with one message "<file>: line N: <what is wrong>" and leaves the registry as it was.
+// Text that is no `ioreg` tree, or a tree whose drawing, braces or entry lines are broken, ends
+// the load with one message "<file>: line N: <what is wrong>" and leaves the registry as it was.
+// (A value that cannot be read loads as its text: text_quirks_test.cpp.)
 #include "snapshot_fixture.h"
 
 #include <snapshot/snapshot_loader.h>
@@ -17,8 +18,6 @@ std::string Entry(const std::string& drawing, const std::string& name, int id) {
 
 // The root (lines 1 to 4) with one child "A" (line 5), then `lines` from line 6 on.
 std::string RootWithA(const std::string& lines) { return kRoot + "  | {\n  | }\n  | \n" + Entry("  ", "A", 2) + lines; }
-
-std::string Nested(int depth) { return std::string(depth, '(') + std::string(depth, ')'); }
 
 struct BadTextCase {
   const char* name;
@@ -49,12 +48,6 @@ const BadTextCase kCases[] = {
     {"PropertyOutsideTheBraces", RootWithA("        \"a\" = 1\n"), "line 6: a property line outside \"{\" and \"}\""},
     {"PropertiesBeforeAnEntry", "IOService:\n  | {\n", "line 2: a line of properties before the first entry"},
     {"NoEqualsSign", RootWithA("      {\n        \"a\" 1\n      }\n"), "line 7: a property line without \" = \""},
-    {"UnknownValue", RootWithA("      {\n        \"a\" = maybe\n      }\n"), "line 7: unknown value \"maybe\""},
-    {"UnclosedArray", RootWithA("      {\n        \"a\" = (1,2\n      }\n"), "line 7: the value ends early"},
-    {"OddHexData", RootWithA("      {\n        \"a\" = <abc>\n      }\n"), "line 7: data with an odd number of hex digits"},
-    {"TextAfterTheValue", RootWithA("      {\n        \"a\" = 1 2\n      }\n"), "line 7: unexpected text after the value"},
-    {"UnclosedQuotedText", RootWithA("      {\n        \"a\" = \"abc\n        \"b\" = 2\n      }\n"), "line 7: a quoted text is not closed"},
-    {"NestedTooDeeply", RootWithA("      {\n        \"a\" = " + Nested(600) + "\n      }\n"), "line 7: values nested more than 512 deep"},
     {"EntryLineWithoutClass", kRoot + "  +-o A\n", "line 2: an entry line without \"<class ...>\""},
     {"EntryLineOfNothing", kRoot + "  +-o \n", "line 2: an entry line without \"<class ...>\""},
     {"BadId", kRoot + "  +-o A  <class IOService, id 0xZZ, retain 4>\n", "line 2: an entry line with a bad \"id \" attribute"},

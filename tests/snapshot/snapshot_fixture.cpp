@@ -201,6 +201,11 @@ std::string RegistryDumpsFolder() {
   return std::filesystem::is_directory(folder) ? folder : "";
 }
 
+std::string QuirkyDumpsFolder() {
+  const std::string folder = std::string(KZR_SHARED_DIR) + "/registry-dumps-quirks";
+  return std::filesystem::is_directory(folder) ? folder : "";
+}
+
 std::string SampleSnapshotPath() { return std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg"; }
 
 }  // namespace kzr::snapshot_test

@@ -63,6 +63,8 @@ class SnapshotTest : public BalancedBooksTest {
 
 // The shared real snapshots; empty when the folder is absent.
 std::string RegistryDumpsFolder();
+// The real `ioreg -l` dumps as people share them, with ioreg's quirks and hand edits; empty when absent.
+std::string QuirkyDumpsFolder();
 // The sample registry that the project ships.
 std::string SampleSnapshotPath();
 

@@ -1,9 +1,12 @@
-// The real `ioreg -l` text dumps of the shared folder load whole: the registry holds the
-// entries that the text holds (counted by their ids, or by their lines where 10.5 prints no
-// ids), in the tree the text draws, with the names and classes of the entry lines and as many
-// properties as each entry's block lists; values of every kind read as the text shows them;
+// The real `ioreg -l` text dumps of the shared folders load whole, those with ioreg's quirks and
+// hand edits too: the registry holds the entries that the text holds (counted by their ids, or by
+// their lines where 10.4 and 10.5 print no ids), in the tree the text draws, with the names and
+// classes of the entry lines and as many properties as each entry's block lists, with the
+// warnings each dump calls for and no more; values of every kind read as the text shows them;
 // the two planes of one machine join by id.
+#include "property_makers.h"
 #include "snapshot_fixture.h"
+#include "support/real_saves.h"
 
 #include <snapshot/snapshot_loader.h>
 
@@ -24,20 +27,26 @@ struct ShownValue {
   const char* entry;  // the first entry of this name in the walk
   const char* key;
   PropertyValue value;
+  const char* member = nullptr;  // in the dictionary that is the value (or its first element), where given
 };
+
+enum class Folder { kClean, kQuirky };
 
 struct TextDumpFacts {
   const char* file;
-  const char* plane;
-  size_t entries;
+  Folder folder;
+  const char* plane;  // of the file's first tree
+  size_t entries;     // in that plane
   std::vector<ShownValue> values;
+  std::vector<const char*> warnings;  // each the start of one warning after "<file>: "
+  size_t allEntries = 0;              // in every plane of the file (the root is one), where it holds several
 };
 
-PropertyValue Text(const std::string& text) { return PropertyValue(text); }
-PropertyValue Bytes(const std::string& bytes) { return PropertyValue(snapshot::PropertyData{{bytes.begin(), bytes.end()}}); }
+PropertyValue Absent() { return PropertyValue(snapshot::PropertyUnknown{}); }
+
 
 const TextDumpFacts kDumps[] = {
-    {"MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", 657,
+    {"MacBookPro12,1-10.12.1-ioreg-l.txt", Folder::kClean, "IOService", 657,
      {{"Root", "OS Build Version", Text("16B2555")},
       {"Root", "IOConsoleLocked", PropertyValue(false)},
       {"Root", "OSKernelCPUType", PropertyValue(int64_t{16777223})},
@@ -46,8 +55,9 @@ const TextDumpFacts kDumps[] = {
       {"en0", "IO80211HardwareVersion",
        Text("vendorid: 0x14e4\ndeviceid: 0x43ba\nradiorev: 0x72069\nchipnum: 0xaa52\nchiprev: 0x1\ncorerev: 0x31\nboardid: 0x133\n"
             "boardvendor: 0x106b\nboardrev: 0x1318\ndriverrev: 0x715ab2f\nucoderev: 0x0\nbus: 0x1\n")}}},
-    {"MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree", 180, {{"/", "model", Bytes(std::string("MacBookPro12,1\0", 15))}}},
-    {"MacBook4,1-10.5.7-ioreg-l.txt", "IOService", 403,
+    {"MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", Folder::kClean, "IODeviceTree", 180,
+     {{"/", "model", Bytes(std::string("MacBookPro12,1\0", 15))}}},
+    {"MacBook4,1-10.5.7-ioreg-l.txt", Folder::kClean, "IOService", 403,
      {{"MacBook4,1", "IOBusyInterest", Text("IOCommand is not serializable")},
       {"MacBook4,1", "version", Bytes(std::string("1.0\0", 4))},
       {"MacBook4,1", "IOInterruptControllers", PropertyValue(snapshot::PropertyArray{Text("io-apic-0")})},
@@ -55,7 +65,28 @@ const TextDumpFacts kDumps[] = {
        PropertyValue(snapshot::PropertyArray{PropertyValue(int64_t{0}), PropertyValue(int64_t{655359}), PropertyValue(int64_t{1048576}),
                                              PropertyValue(int64_t{2147483647}), PropertyValue(int64_t(18446744073688580096ull)),
                                              PropertyValue(int64_t{-1})})}}},
+    {"MacBookAir3,2-10.6.6-ioreg-l.txt", Folder::kQuirky, "IOService", 442,
+     {{"Root", "IOConsoleUsers", Absent(), "kCGSessionLongUserNameKey"},
+      {"Broadcom2045FamilyUSBBluetoothHCIController", "7c-6d-62-f4-8e-ae", Text("Owner\u2019s mouse"), "DeviceName"}},
+     {"line 12: 1 value (the first under \"IOConsoleUsers\") shown as nothing",
+      "line 2049: 1 text (the first under \"7c-6d-62-f4-8e-ae\") not in UTF-8"}},
+    {"MacBookPro10,1-10.7.5-ioreg-l.txt", Folder::kQuirky, "IOService", 424, {{"AppleMuxControl", "gMux-version", Text("3.2.19 [3.2.8]")}}, {}},
+    {"Macmini1,1-10.4.11-ioreg-l.txt", Folder::kQuirky, "IOService", 250,
+     {{"Intel915", "InUseByPIDs", Set({})}, {"PXS1", "revision-id", Bytes(std::string("\"\0", 2))}},
+     {"line 563: 1 line is clipped at ioreg's width"}, 355},
+    {"iMac12,2-10.8.2-ioreg-l.txt", Folder::kQuirky, "IOService", 607,
+     {{"IOHDIXHDDriveOutKernel", "image-type", Absent()}, {"IOBluetoothHCIController", "44-2a-60-f0-87-b7", Absent(), "Product"}},
+     {"line 6607: 12 values (the first under \"image-type\") shown as nothing"}},
+    {"iMac8,1-10.8.3-ioreg-l.txt", Folder::kQuirky, "IOService", 440,
+     {{"iMac8,1", "serial-number", Text("<5a45370**********000000000564d383334424a355a45370**********00**********00**********000>")}},
+     {"line 23: 176 values (the first under \"serial-number\") of data not in hex nor texts",
+      "line 6569: 1 text (the first under \"e8-06-88-5a-b7-33\") not in UTF-8"}},
 };
+
+std::string PathOf(const TextDumpFacts& facts) {
+  const std::string folder = facts.folder == Folder::kClean ? RegistryDumpsFolder() : QuirkyDumpsFolder();
+  return folder.empty() ? "" : folder + (facts.folder == Folder::kClean ? "/ioreg-text/" : "/") + facts.file;
+}
 
 void PrintTo(const TextDumpFacts& facts, std::ostream* out) { *out << facts.file; }
 
@@ -72,11 +103,20 @@ void PrintTo(const EntryLine& line, std::ostream* out) {
   *out << "{depth " << line.depth << ", \"" << line.name << "\", " << line.className << ", " << line.properties << " properties}";
 }
 
-// Lines run to tens of thousands of characters, so they are taken apart by hand.
+// Whether the line names the plane of the tree after it ("IODeviceTree:").
+bool IsPlaneLine(const std::string& line) {
+  const size_t colon = line.find(':');
+  return colon != std::string::npos && colon > 0 && line.find_first_not_of(" \t\r", colon + 1) == std::string::npos &&
+         std::all_of(line.begin(), line.begin() + colon, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The entry lines of the file's first tree. Lines run to tens of thousands of characters, so
+// they are taken apart by hand.
 std::vector<EntryLine> EntryLinesOf(const std::string& path) {
   std::vector<EntryLine> lines;
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
+    if (IsPlaneLine(line) && !lines.empty()) break;
     const size_t content = line.find_first_not_of(" |");
     if (content == std::string::npos) continue;
     if (line.compare(content, 4, "+-o ") == 0) {
@@ -106,8 +146,8 @@ class RealTextDumpTest : public SnapshotTest, public testing::WithParamInterface
  protected:
   void SetUp() override {
     SnapshotTest::SetUp();
-    if (RegistryDumpsFolder().empty()) GTEST_SKIP() << "no shared registry dumps";
-    path_ = RegistryDumpsFolder() + "/ioreg-text/" + GetParam().file;
+    path_ = PathOf(GetParam());
+    if (path_.empty()) GTEST_SKIP() << "no shared registry dumps";
     source_ = snapshot::ParseSnapshotArgument(std::string(GetParam().plane) + "=" + path_);
   }
 
@@ -115,13 +155,16 @@ class RealTextDumpTest : public SnapshotTest, public testing::WithParamInterface
   snapshot::SnapshotSource source_;
 };
 
-TEST_P(RealTextDumpTest, LoadsEveryEntryWithoutAWarning) {
+TEST_P(RealTextDumpTest, LoadsEveryEntryWithTheWarningsItCallsFor) {
   std::vector<std::string> warnings;
   const std::optional<std::string> error = snapshot::LoadSnapshots({source_}, &warnings);
   ASSERT_FALSE(error) << *error;
-  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  ASSERT_EQ(warnings.size(), GetParam().warnings.size()) << (warnings.empty() ? "" : warnings.front());
+  for (size_t i = 0; i < warnings.size(); ++i) {
+    EXPECT_EQ(warnings[i].rfind(path_ + ": " + GetParam().warnings[i], 0), 0u) << warnings[i];
+  }
   EXPECT_EQ(CountEntriesInPlane(GetParam().plane), GetParam().entries);
-  EXPECT_EQ(kzr::iokit::EntryCount(), GetParam().entries);
+  EXPECT_EQ(kzr::iokit::EntryCount(), GetParam().allEntries != 0 ? GetParam().allEntries : GetParam().entries);
 }
 
 TEST_P(RealTextDumpTest, TreeNamesClassesAndPropertyCountsAreThoseOfTheText) {
@@ -141,15 +184,24 @@ TEST_P(RealTextDumpTest, ValuesReadAsTheTextShowsThem) {
     ASSERT_NE(entry, model.entries.end());
     const PropertyValue* value = snapshot::FindMember(*entry->properties.As<snapshot::PropertyDictionary>(), shown.key);
     ASSERT_NE(value, nullptr);
+    if (shown.member) {
+      const auto* array = value->As<snapshot::PropertyArray>();
+      const PropertyValue* holder = array && !array->empty() ? &array->front() : value;
+      ASSERT_TRUE(holder->Is<snapshot::PropertyDictionary>());
+      value = snapshot::FindMember(*holder->As<snapshot::PropertyDictionary>(), shown.member);
+      ASSERT_NE(value, nullptr) << shown.member;
+    }
     EXPECT_EQ(*value, shown.value);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedDumps, RealTextDumpTest, testing::ValuesIn(kDumps), [](const testing::TestParamInfo<TextDumpFacts>& info) {
-  std::string name = info.param.file;
-  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name.substr(0, name.size() - 4);
-});
+// Under valgrind one dump runs; the others take the same paths.
+KZR_INSTANTIATE_OVER_REAL_SAVES(SharedDumps, RealTextDumpTest, kDumps, &TextDumpFacts::file,
+                                [](const testing::TestParamInfo<TextDumpFacts>& info) {
+                                  std::string name = info.param.file;
+                                  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                                  return name.substr(0, name.size() - 4);
+                                });
 
 std::set<std::string> IdsIn(const std::string& path) {
   std::ifstream in(path);

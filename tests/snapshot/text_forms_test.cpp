@@ -3,6 +3,7 @@
 // decimal and hex, Yes/No, data in hex and printable, arrays and dictionaries nested), values
 // and keys that ioreg clipped at its width (marked with its "$"), and entry lines of new and
 // old ioreg, whole and clipped.
+#include "property_makers.h"
 #include "snapshot_fixture.h"
 
 #include <snapshot/snapshot_loader.h>
@@ -16,9 +17,6 @@ using snapshot::PropertyDate;
 using snapshot::PropertyDictionary;
 using snapshot::PropertyValue;
 
-PropertyValue Text(const std::string& text) { return PropertyValue(text); }
-PropertyValue Integer(int64_t value) { return PropertyValue(value); }
-PropertyValue Bytes(const std::string& bytes) { return PropertyValue(PropertyData{{bytes.begin(), bytes.end()}}); }
 
 struct PropertyCase {
   const char* name;

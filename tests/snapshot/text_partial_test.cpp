@@ -5,6 +5,7 @@
 #include "sample_description.h"
 #include "snapshot_fixture.h"
 
+#include <snapshot/data_as_text.h>
 #include <snapshot/snapshot_loader.h>
 #include <snapshot/snapshot_writer.h>
 
@@ -40,16 +41,22 @@ size_t Columns(const std::string& line) {
   return static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
 }
 
+// The registry with its data as the text form shows it (how many NULs end a text it cannot tell).
+RegistryModel AtTextPrecision(RegistryModel model) {
+  for (snapshot::ModelEntry& entry : model.entries) snapshot::CutToTextPrecision(entry.properties);
+  return model;
+}
+
 class PartialTextTest : public SnapshotTest {
  protected:
   RegistryModel Read(const std::string& text, std::vector<std::string>& warnings) {
     RegistryModel model;
     const std::optional<std::string> error = snapshot::ReadSnapshots({{WriteTempFile("dump.txt", text), ""}}, model, &warnings);
     EXPECT_FALSE(error) << *error;
-    return model;
+    return AtTextPrecision(std::move(model));
   }
 
-  const RegistryModel sample_ = gen::MakeSampleRegistry();
+  const RegistryModel sample_ = AtTextPrecision(gen::MakeSampleRegistry());
   const std::string text_ = *snapshot::IoregTextBytes(sample_, "IOService");
 };
 

@@ -5,6 +5,7 @@
 #include "sample_description.h"
 #include "snapshot_fixture.h"
 
+#include <snapshot/data_as_text.h>
 #include <snapshot/snapshot_loader.h>
 #include <snapshot/snapshot_writer.h>
 #include <snapshot/synthetic_registry.h>
@@ -79,6 +80,11 @@ void DatesInWholeSeconds(snapshot::PropertyValue& value) {
   }
 }
 
+// Text cannot tell how many NUL bytes follow the last text of data that ioreg prints as texts.
+void AtTextPrecision(RegistryModel& model) {
+  for (snapshot::ModelEntry& entry : model.entries) snapshot::CutToTextPrecision(entry.properties);
+}
+
 class EveryFormTest : public SnapshotTest, public testing::WithParamInterface<std::tuple<Registry, Form>> {};
 
 TEST_P(EveryFormTest, ReadsBackTheRegistryWrittenWithItsProperties) {
@@ -91,6 +97,10 @@ TEST_P(EveryFormTest, ReadsBackTheRegistryWrittenWithItsProperties) {
   const std::optional<std::string> error = snapshot::ReadSnapshots({{path, ""}}, read, &warnings);
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(warnings.empty()) << warnings.front();
+  if (form == Form::kText) {
+    AtTextPrecision(written);
+    AtTextPrecision(read);
+  }
   EXPECT_EQ(WalkModel(read, "IOService"), WalkModel(written, "IOService"));
   EXPECT_EQ(ContentsInWalk(read, "IOService"), ContentsInWalk(written, "IOService"));
   ASSERT_FALSE(snapshot::LoadSnapshots({{path, ""}}));
@@ -115,10 +125,14 @@ class TextDumpTest : public SnapshotTest {
     return model;
   }
 
-  void ExpectPlaneAsInTheSample(const RegistryModel& read, const std::string& plane) const {
+  // The plane as in the sample, its data compared as the text shows it.
+  void ExpectPlaneAsInTheSample(RegistryModel read, const std::string& plane) const {
     SCOPED_TRACE(plane);
-    EXPECT_EQ(WalkModel(read, plane), WalkModel(sample_, plane));
-    EXPECT_EQ(ContentsInWalk(read, plane), ContentsInWalk(sample_, plane));
+    RegistryModel sample = sample_;
+    AtTextPrecision(sample);
+    AtTextPrecision(read);
+    EXPECT_EQ(WalkModel(read, plane), WalkModel(sample, plane));
+    EXPECT_EQ(ContentsInWalk(read, plane), ContentsInWalk(sample, plane));
   }
 
   const RegistryModel sample_ = gen::MakeSampleRegistry();

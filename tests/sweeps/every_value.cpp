@@ -75,7 +75,7 @@ Pairs URLs(const std::string& folder, const std::string& deepFolder) {
 Pairs Wrapped() {
   using kzr::cf::CreateObjectOfType;
   return {{Key("uuid"), CreateObjectOfType(CFUUIDGetTypeID())},
-          {Key("set"), CreateObjectOfType(CFSetGetTypeID())},
+          {Key("set"), CFSetCreate(nullptr, nullptr, 0, &kCFTypeSetCallBacks)},
           {Key("image"), CreateObjectOfType(CGImageGetTypeID())},
           {Key("line"), CreateObjectOfType(CTLineGetTypeID())},
           {Key("foreign"), CreateObjectOfType(500)},

@@ -43,6 +43,16 @@ class OwnedValue {
   CFTypeRef value_;
 };
 
+// A set of one number: the wrapped set is a real CFSet.
+CFTypeRef MakeSet() {
+  const int32_t seven = 7;
+  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberSInt32Type, &seven);
+  const void* members[] = {number};
+  CFSetRef set = CFSetCreate(nullptr, members, 1, &kCFTypeSetCallBacks);
+  CFRelease(number);
+  return set;
+}
+
 CFTypeRef MakeNumber() {
   int32_t seven = 7;
   return CFNumberCreate(nullptr, kCFNumberSInt32Type, &seven);
@@ -79,7 +89,7 @@ const TypeCase kTypeCases[] = {
     {"CGFont", Make<CGFontGetTypeID>, "CGFontKZR", "CGFontRetain", true},
     {"CFCharacterSet", Make<CFCharacterSetGetTypeID>, "CFCharacterSetKZR", "CFRetain", false},
     {"CFBundle", Make<CFBundleGetTypeID>, "CFBundleKZR", "CFRetain", false},
-    {"CFSet", Make<CFSetGetTypeID>, "CFSetKZR", "CFRetain", false},
+    {"CFSet", MakeSet, "CFSetKZR", "CFRetain", false},
     {"CFBag", Make<CFBagGetTypeID>, "CFBagKZR", "CFRetain", false},
     {"CFUUID", Make<CFUUIDGetTypeID>, "CFUUIDKZR", "CFRetain", false},
     {"CFTimeZone", Make<CFTimeZoneGetTypeID>, "CFTimeZoneKZR", "CFRetain", false},
@@ -177,7 +187,7 @@ class SiblingWrapperTest : public PluginWithHostTest {};
 
 TEST_F(SiblingWrapperTest, TwoWrapsOfOneValueGiveTwoWrappersWithARetainEach) {
   host::Host& host = StartHost(ConfigOf(Siblings::kAll));
-  OwnedValue set(Make<CFSetGetTypeID>());
+  OwnedValue set(MakeSet());
   ObjectRef first = Adopt(WrapCFValue(set.get()));
   ObjectRef second = Adopt(WrapCFValue(set.get()));
   ASSERT_TRUE(first && second);
@@ -195,7 +205,7 @@ TEST_F(SiblingWrapperTest, ARequestedClassWithoutTheTagGivesNilWithoutAFallBack)
   host::HostConfig config = ConfigOf(Siblings::kAll);
   config.untaggedSiblings = {"CFSetKZR"};
   host::Host& host = StartHost(config);
-  OwnedValue set(Make<CFSetGetTypeID>());
+  OwnedValue set(MakeSet());
   EXPECT_FALSE(Adopt(WrapCFValue(set.get())));
   EXPECT_FALSE(Adopt(NewCFObjectWrapper("CFSetKZR", set.get())));
   EXPECT_EQ(CFGetRetainCount(set.get()), 1);
@@ -216,7 +226,7 @@ TEST_F(SiblingWrapperTest, WithoutPluginNewInstanceNothingIsMadeOrRetained) {
   config.missingEntries = {"PluginNewInstance"};
   StartHost(config);
   OwnedValue image(Make<CGImageGetTypeID>());
-  OwnedValue set(Make<CFSetGetTypeID>());
+  OwnedValue set(MakeSet());
   EXPECT_FALSE(Adopt(WrapCFValue(image.get())));
   EXPECT_FALSE(Adopt(WrapCFValue(set.get())));
   EXPECT_FALSE(Adopt(NewCFObjectWrapper("CFSetKZR", set.get())));

@@ -24,7 +24,7 @@ const CommandEntry kCommands[] = {
     {Command::kTree, RunTree},     {Command::kShow, RunShow},     {Command::kChild, RunChild},
     {Command::kMatch, RunMatch},   {Command::kDrives, RunDrives}, {Command::kGpu, RunGpu},
     {Command::kFind, RunFind},     {Command::kDiff, RunDiff},     {Command::kHtml, RunHtml},
-    {Command::kPlanes, RunPlanes},
+    {Command::kPlanes, RunPlanes},   {Command::kIoreg, RunIoreg},
 };
 
 int RunWithHost(const BrowserOptions& options, std::ostream& out, std::ostream& err) {
@@ -59,7 +59,8 @@ int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   // diff loads its own two snapshots, one after the other.
   const bool loadsItsOwn = options.command == Command::kRegistered || options.command == Command::kDiff;
-  if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err)) return kExitBadInput;
+  const bool keepsModel = options.command == Command::kIoreg;  // for what no member of the plug-in gives
+  if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err, nullptr, keepsModel)) return kExitBadInput;
   try {
     return RunWithHost(options, out, err);
   } catch (const HostExceptionSeen& seen) {

@@ -29,9 +29,9 @@ const CommandHelp kCommandHelp[] = {
      "kzr-ioreg child IOService:/ 0"},
     {Command::kMatch, "match CLASS", "MatchingServices(CLASS): the class or one derived from it",
      "Exit 3 when no service matches.\n", "kzr-ioreg match IOMedia"},
-    {Command::kDrives, "drives", "each block-storage driver's statistics (DarwinDriveStatisticsKZR)", "",
+    {Command::kDrives, "drives", "every block-storage driver's statistics", "",
      "kzr-ioreg drives --json"},
-    {Command::kGpu, "gpu", "every accelerator's statistics, the one host code receives marked",
+    {Command::kGpu, "gpu", "every accelerator's statistics, the one given to host code marked",
      "Exit 3 when no accelerator publishes statistics.\n", "kzr-ioreg gpu"},
     {Command::kFind, "find [--plane NAME] [TESTS] [-i]", "the entries that pass every test given, one path a line",
      "Exit 3 when no entry passes.\n", "kzr-ioreg find --class IOMedia --key \"BSD Name\" --value disk1"},
@@ -43,6 +43,8 @@ const CommandHelp kCommandHelp[] = {
      "kzr-ioreg html --snapshot MacBookPro6,2.ioreg -o registry.html"},
     {Command::kPlanes, "planes", "the snapshot's planes, each with its number of entries", "", "kzr-ioreg planes --snapshot a.ioreg"},
     {Command::kRegistered, "registered", "what the plug-in registered with the host", "", "kzr-ioreg registered"},
+    {Command::kIoreg, "ioreg [-abilrtx] [-c class] [-d depth] [-k key] [-n name] [-p plane] [-w width]",
+     "what ioreg printed on that Mac (`kzr-ioreg ioreg --help`)", "", "kzr-ioreg ioreg -l -w0"},
 };
 
 const CommandHelp* HelpOf(Command command) {
@@ -78,14 +80,17 @@ std::string WholeUsage() {
          "Shows a registry snapshot as host code receives it from the plug-in.\n\nCommands:\n";
   for (const CommandHelp& help : kCommandHelp) {
     std::string synopsis = std::string("  ") + help.synopsis;
-    synopsis.resize(std::max<size_t>(synopsis.size() + 1, 38), ' ');
+    // A synopsis too long for its column goes on a line of its own.
+    synopsis = synopsis.size() < 39 ? synopsis + std::string(40 - synopsis.size(), ' ') : synopsis + "\n" + std::string(40, ' ');
     out << synopsis << help.summary << "\n";
   }
   out << "\nOptions of every command:\n"
          "  --snapshot [PLANE=]FILE     a snapshot to load: an explorer's save, `ioreg -a` output or\n"
          "                              `ioreg -l` text, told apart by content (repeatable; PLANE names\n"
-         "                              the plane of `ioreg -a` output or text); default: the bundled\n"
-         "                              sample. Warnings (a file cut off, lines clipped) go to stderr\n"
+         "                              the plane of `ioreg -a` output or text); FILE \"-\": standard\n"
+         "                              input; default: the bundled sample. Warnings (a file cut off,\n"
+         "                              lines clipped, values ioreg showed as nothing or that cannot be\n"
+         "                              read) go to stderr\n"
          "  --host-version V            the version the host reports (default 2019.1; \"none\")\n"
          "  --json                      JSON output\n"
          "  -h, --help                  this text; `kzr-ioreg COMMAND --help`: the command's options\n\n"

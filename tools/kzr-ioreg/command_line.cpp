@@ -99,7 +99,8 @@ const OptionRule kOptionRules[] = {
      "[PLANE=]FILE  a snapshot to load (repeatable; default: the bundled sample)"},
     {"--host-version", ReadHostVersion, nullptr, kEveryCommand, "V  the version the host reports (default 2019.1; \"none\")"},
     {"--json", nullptr, &BrowserOptions::json,
-     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml), "      JSON output"},
+     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml) & ~Only(Command::kIoreg),
+     "      JSON output"},
 };
 
 struct CommandRule {
@@ -115,6 +116,7 @@ const CommandRule kCommandRules[] = {
     {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
     {"html", Command::kHtml, 0},     {"registered", Command::kRegistered, 0},
     {"planes", Command::kPlanes, 0}, {"help", Command::kHelp, 0},
+    {"ioreg", Command::kIoreg, 0},
 };
 
 const CommandRule* CommandNamed(const std::string& word) {
@@ -169,6 +171,11 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
   const std::string commandWord = CommandWord(arguments);
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "ioreg" && words.empty()) {  // the rest are ioreg's own options, read by the command
+      options.ioregArguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+      words.push_back(argument);
+      break;
+    }
     if (argument == "--help" || argument == "-h") {
       BrowserOptions help{.command = Command::kHelp};
       if (const CommandRule* rule = CommandNamed(commandWord); rule != nullptr && rule->command != Command::kHelp) {

@@ -19,7 +19,7 @@ enum ExitCode : int {
   kExitNoPlugin = 4,       // the plug-in could not be loaded or lacks a member
 };
 
-enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kHtml, kRegistered, kPlanes, kHelp };
+enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kHtml, kRegistered, kPlanes, kHelp, kIoreg };
 
 struct BrowserOptions {
   Command command = Command::kTree;
@@ -40,6 +40,7 @@ struct BrowserOptions {
   std::string before, after;  // diff: the two snapshots, "[PLANE=]FILE" each
   std::string output;     // html: the file to write; empty: standard output
   std::optional<Command> helpOf;  // help: the command whose help to show; none: the whole usage
+  std::vector<std::string> ioregArguments;  // ioreg: every word after the command, ioreg's options
 
   bool operator==(const BrowserOptions&) const = default;
 };

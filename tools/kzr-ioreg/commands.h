@@ -33,6 +33,8 @@ int RunFind(RegistryReader& reader, const BrowserOptions& options, std::ostream&
 int RunDiff(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 // html: the registry page, to standard output or to the options' file ("-": standard output).
 int RunHtml(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
+// ioreg: the snapshot as ioreg printed it, with ioreg's options (exit 2 for options it refuses).
+int RunIoreg(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kzr::ioreg
 

@@ -1,7 +1,8 @@
 // The diff command: two snapshots loaded one after the other and each plane walked through the
 // plug-in (registry_listing.h; a file of text or `ioreg -a` output without PLANE= read in the plane
-// compared), then compared: the entries only in A (removed), only in B (added),
-// and for entries in both the properties removed, added and changed, nested values compared whole.
+// compared), then compared: the entries only in A (removed), only in B (added), and for entries in
+// both the properties removed, added and changed, nested values compared whole (where one snapshot
+// is `ioreg` text, data at the text's precision: data_as_text.h).
 // Text in the manner of a unified diff, in the order of the walks:
 //   --- A
 //   +++ B
@@ -42,22 +43,22 @@ struct EntryChange {
   std::vector<PropertyChange> properties;
 };
 
-const ReceivedValue* ValueUnder(const ReceivedValue& properties, const ReceivedValue& key) {
+const ReceivedValue* ValueUnder(const ReceivedValue& properties, const ReceivedValue& key, Precision precision) {
   for (const auto& [name, value] : properties.pairs) {
-    if (SameValue(name, key)) return &value;
+    if (SameValue(name, key, precision)) return &value;
   }
   return nullptr;
 }
 
 // The properties that differ, sorted by the text of their keys.
-std::vector<PropertyChange> CompareProperties(const ReceivedValue& before, const ReceivedValue& after) {
+std::vector<PropertyChange> CompareProperties(const ReceivedValue& before, const ReceivedValue& after, Precision precision) {
   std::vector<PropertyChange> changes;
   for (const auto& [key, value] : before.pairs) {
-    const ReceivedValue* now = ValueUnder(after, key);
-    if (now == nullptr || !SameValue(value, *now)) changes.push_back({&key, &value, now});
+    const ReceivedValue* now = ValueUnder(after, key, precision);
+    if (now == nullptr || !SameValue(value, *now, precision)) changes.push_back({&key, &value, now});
   }
   for (const auto& [key, value] : after.pairs) {
-    if (ValueUnder(before, key) == nullptr) changes.push_back({&key, nullptr, &value});
+    if (ValueUnder(before, key, precision) == nullptr) changes.push_back({&key, nullptr, &value});
   }
   std::sort(changes.begin(), changes.end(), [](const PropertyChange& a, const PropertyChange& b) {
     return ValueText(*a.key) < ValueText(*b.key);
@@ -67,7 +68,8 @@ std::vector<PropertyChange> CompareProperties(const ReceivedValue& before, const
 
 // The changes in the order of B's walk, each entry only in A placed before the next entry of B
 // that follows it in A.
-std::vector<EntryChange> CompareListings(const std::vector<ListedEntry>& before, const std::vector<ListedEntry>& after) {
+std::vector<EntryChange> CompareListings(const std::vector<ListedEntry>& before, const std::vector<ListedEntry>& after,
+                                         Precision precision) {
   std::unordered_map<std::string, size_t> inBefore, inAfter;
   for (size_t i = 0; i < before.size(); ++i) inBefore.emplace(before[i].path, i);
   for (size_t i = 0; i < after.size(); ++i) inAfter.emplace(after[i].path, i);
@@ -86,7 +88,7 @@ std::vector<EntryChange> CompareListings(const std::vector<ListedEntry>& before,
     }
     removedUpTo(found->second);
     nextBefore = std::max(nextBefore, found->second + 1);
-    std::vector<PropertyChange> properties = CompareProperties(before[found->second].properties, entry.properties);
+    std::vector<PropertyChange> properties = CompareProperties(before[found->second].properties, entry.properties, precision);
     if (!properties.empty()) changes.push_back({'@', entry.path, std::move(properties)});
   }
   removedUpTo(before.size());
@@ -153,10 +155,11 @@ void WriteJson(const std::vector<EntryChange>& changes, std::ostream& out) {
   json.EndObject();
 }
 
-// The entries of the snapshot's plane; none after telling `err` why there are none.
+// The entries of the snapshot's plane; none after telling `err` why there are none. Sets `text`
+// where the snapshot is `ioreg` text.
 std::optional<std::vector<ListedEntry>> ListSnapshot(RegistryReader& reader, const std::string& snapshot,
-                                                     const std::string& plane, std::ostream& err) {
-  if (!LoadNamedSnapshots({snapshot}, err, plane)) return std::nullopt;
+                                                     const std::string& plane, std::ostream& err, bool& text) {
+  if (!LoadNamedSnapshots({snapshot}, err, &text, false, plane)) return std::nullopt;
   if (!CheckPlane(reader, plane, err)) return std::nullopt;
   host::ObjectRef root = RootOfPlane(reader, plane, err);
   if (!root) return std::nullopt;
@@ -167,11 +170,13 @@ std::optional<std::vector<ListedEntry>> ListSnapshot(RegistryReader& reader, con
 
 int RunDiff(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    const std::optional<std::vector<ListedEntry>> before = ListSnapshot(reader, options.before, options.plane, err);
+    bool beforeIsText = false, afterIsText = false;
+    const std::optional<std::vector<ListedEntry>> before = ListSnapshot(reader, options.before, options.plane, err, beforeIsText);
     if (!before) return kExitTrouble;
-    const std::optional<std::vector<ListedEntry>> after = ListSnapshot(reader, options.after, options.plane, err);
+    const std::optional<std::vector<ListedEntry>> after = ListSnapshot(reader, options.after, options.plane, err, afterIsText);
     if (!after) return kExitTrouble;
-    const std::vector<EntryChange> changes = CompareListings(*before, *after);
+    const Precision precision = beforeIsText || afterIsText ? Precision::kText : Precision::kWhole;
+    const std::vector<EntryChange> changes = CompareListings(*before, *after, precision);
     if (options.json) {
       WriteJson(changes, out);
     } else {

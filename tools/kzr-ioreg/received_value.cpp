@@ -2,6 +2,8 @@
 // bytes, a FolderItem's path, an array's elements and a Dictionary's pairs, by the value's class.
 #include "received_value.h"
 
+#include <snapshot/data_as_text.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -105,13 +107,13 @@ const ClassReader kClassReaders[] = {
     {"FolderItem", ReadFolderItem}, {"Object()", ReadArray},    {"Dictionary", ReadDictionary},
 };
 
-bool SamePairs(const ReceivedValue& a, const ReceivedValue& b) {
+bool SamePairs(const ReceivedValue& a, const ReceivedValue& b, Precision precision) {
   if (a.pairs.size() != b.pairs.size()) return false;
   for (const auto& [key, item] : a.pairs) {
     bool found = false;
     for (const auto& [otherKey, otherItem] : b.pairs) {
-      if (SameValue(key, otherKey)) {
-        found = SameValue(item, otherItem);
+      if (SameValue(key, otherKey, precision)) {
+        found = SameValue(item, otherItem, precision);
         break;
       }
     }
@@ -120,10 +122,10 @@ bool SamePairs(const ReceivedValue& a, const ReceivedValue& b) {
   return true;
 }
 
-bool SameItems(const ReceivedValue& a, const ReceivedValue& b) {
+bool SameItems(const ReceivedValue& a, const ReceivedValue& b, Precision precision) {
   if (a.items.size() != b.items.size()) return false;
   for (size_t i = 0; i < a.items.size(); ++i) {
-    if (!SameValue(a.items[i], b.items[i])) return false;
+    if (!SameValue(a.items[i], b.items[i], precision)) return false;
   }
   return true;
 }
@@ -146,11 +148,13 @@ ReceivedValue ReceiveValue(host::Host& host, const host::ObjectRef& value) {
   return wrapper;
 }
 
-bool SameValue(const ReceivedValue& a, const ReceivedValue& b) {
+bool SameValue(const ReceivedValue& a, const ReceivedValue& b, Precision precision) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case Kind::kArray: return SameItems(a, b);
-    case Kind::kDictionary: return SamePairs(a, b);
+    case Kind::kArray: return SameItems(a, b, precision);
+    case Kind::kDictionary: return SamePairs(a, b, precision);
+    case Kind::kMemoryBlock:
+      return precision == Precision::kText ? snapshot::ShownBytes(a.text) == snapshot::ShownBytes(b.text) : a.text == b.text;
     case Kind::kDouble: return a.real == b.real || (a.real != a.real && b.real != b.real);
     default: return a.text == b.text && a.integer == b.integer;
   }

@@ -52,9 +52,13 @@ std::string StringText(const host::Value& value);
 // Bytes as lowercase hex digits, two a byte.
 std::string LowercaseHex(std::string_view bytes);
 
+// How closely two values are compared: as they are, or as `ioreg -l` text shows them (which
+// cannot tell how many NULs follow the last text of data that it prints as texts).
+enum class Precision { kWhole, kText };
+
 // Whether two values say the same: the same kind and content, Dictionaries compared whole as
-// sets of pairs (their order left aside), arrays element by element.
-bool SameValue(const ReceivedValue& a, const ReceivedValue& b);
+// sets of pairs (their order left aside), arrays element by element; MemoryBlocks at `precision`.
+bool SameValue(const ReceivedValue& a, const ReceivedValue& b, Precision precision = Precision::kWhole);
 
 }  // namespace kzr::ioreg
 

@@ -4,28 +4,26 @@
 #include <IOKitStandIn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "json_writer.h"
-#include "path_component.h"
 
 namespace kzr::ioreg {
 namespace {
 
-// The entries below `node` (borrowed) that are reached through their first parent: an entry
-// under several parents lies below the first of them, which its Path goes through, so the others
-// do not count it again.
-size_t EntriesBelow(RegistryReader& reader, const host::ObjectRef& node, const std::string& path) {
-  size_t count = 0;
+// The entries below `node` (borrowed), each reached through one of its ParentCount parents adding
+// `weight` / ParentCount (and passing that weight on to what lies below it): an entry under several
+// parents is met below each, and its shares add up to one, without telling its parents apart
+// (which their members alone cannot always do). `weight` is the node's own share.
+double EntriesBelow(RegistryReader& reader, const host::ObjectRef& node, double weight) {
+  double count = 0;
   NodeCursor children(reader.host(), reader.Children(node));
   while (!children.Done()) {
     const host::ObjectRef child = children.Next();
     if (!child) continue;
-    const std::string childPath = reader.Text(child, "Path").value_or("");
-    // The root's first child (the platform) has the plane's path itself.
-    const bool belowFirstParent = reader.Integer(child, "ParentCount") <= 1 || childPath == path ||
-                                  IsChildPath(path, childPath, reader.Text(child, "Name").value_or(""));
-    if (belowFirstParent) count += 1 + EntriesBelow(reader, child, childPath);
+    const double share = weight / std::max<int32_t>(1, reader.Integer(child, "ParentCount"));
+    count += share + EntriesBelow(reader, child, share);
   }
   return count;
 }
@@ -61,7 +59,7 @@ int RunPlanes(RegistryReader& reader, const BrowserOptions& options, std::ostrea
   std::vector<std::pair<std::string, size_t>> counts;
   size_t width = 0;
   for (const std::string& plane : SnapshotPlanes(reader)) {
-    counts.emplace_back(plane, 1 + EntriesBelow(reader, reader.PlaneRoot(plane), plane + ":/"));
+    counts.emplace_back(plane, static_cast<size_t>(std::llround(1 + EntriesBelow(reader, reader.PlaneRoot(plane), 1))));
     width = std::max(width, plane.size());
   }
   JsonWriter writer(out);

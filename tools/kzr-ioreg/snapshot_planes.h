@@ -24,7 +24,7 @@ std::string PlaneList(const std::vector<std::string>& planes);
 bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& err);
 
 // planes: each plane with the number of entries that it holds (the root included; an entry under
-// several parents counted once), or a JSON object of the counts.
+// several parents counted once: a share from each), or a JSON object of the counts.
 int RunPlanes(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kzr::ioreg

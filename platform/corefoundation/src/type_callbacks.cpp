@@ -54,5 +54,6 @@ const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {0,       C
                                                                       nullptr, EqualValues,   HashValue};
 const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, RetainValue, ReleaseValue, nullptr, EqualValues};
 const CFArrayCallBacks kCFTypeArrayCallBacks = {0, RetainValue, ReleaseValue, nullptr, EqualValues};
+const CFSetCallBacks kCFTypeSetCallBacks = {0, RetainValue, ReleaseValue, nullptr, EqualValues, HashValue};
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // The callbacks behind kCFTypeDictionaryKeyCallBacks, kCFTypeDictionaryValueCallBacks,
-// kCFCopyStringDictionaryKeyCallBacks and kCFTypeArrayCallBacks, and the null callbacks'
-// identity rules, for the containers.
+// kCFCopyStringDictionaryKeyCallBacks, kCFTypeArrayCallBacks and kCFTypeSetCallBacks, and the null
+// callbacks' identity rules, for the containers.
 #ifndef KZR_CF_TYPE_CALLBACKS_H
 #define KZR_CF_TYPE_CALLBACKS_H
 

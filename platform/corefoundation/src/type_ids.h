@@ -19,14 +19,15 @@ enum BuiltInTypeID : CFTypeID {
   kDataTypeID = 8,
   kDateTypeID = 9,
   kURLTypeID = 10,
-  kFirstUnusedTypeID = 11,
+  kSetTypeID = 11,
+  kFirstUnusedTypeID = 12,
 };
 
 // The types the stand-in knows by type ID alone: it holds no content for them, and their objects
 // come only from the control call CreateObjectOfType. Each has the type-ID function of its name
 // (CGImage: CGImageGetTypeID) and the ID kFirstContentlessTypeID + its place in this list.
 #define KZR_CF_CONTENTLESS_TYPES(X)                                                                          \
-  X(CFCharacterSet) X(CFBundle) X(CFSet) X(CFBag) X(CFUUID) X(CFTimeZone) X(CFAttributedString) X(CFError)    \
+  X(CFCharacterSet) X(CFBundle) X(CFBag) X(CFUUID) X(CFTimeZone) X(CFAttributedString) X(CFError)    \
   X(CGColorSpace) X(CGColor) X(CGImage) X(CGLayer) X(CGPath) X(CGDataConsumer) X(CGDataProvider)             \
   X(CGPSConverter) X(CGContext) X(CGEvent) X(CGEventSource) X(CGFont)                                         \
   X(CTFont) X(CTFontCollection) X(CTFrame) X(CTFramesetter) X(CTGlyphInfo) X(CTLine) X(CTParagraphStyle)     \

@@ -1,7 +1,7 @@
 // Reading one whole property list, binary ("bplist00") or XML, into the neutral property tree,
 // as the snapshot loaders read them: binary lists through the project's own bounds-checked
 // reader (offsets and references of 1 to 8 bytes, sets as arrays, a UID as {"CF$UID" = n}),
-// XML lists through libplist.
+// XML lists through libplist, their dates read from their text (every year, fractions of seconds).
 #ifndef KZR_SNAPSHOT_PROPERTY_LIST_H
 #define KZR_SNAPSHOT_PROPERTY_LIST_H
 

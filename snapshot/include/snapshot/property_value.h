@@ -26,14 +26,31 @@ struct PropertyDate {
   bool operator==(const PropertyDate&) const = default;
 };
 
+// A value that the snapshot shows as nothing: the registry held one there (ioreg prints nothing
+// for a value it cannot print), but the snapshot does not say which. Installed as kCFNull.
+struct PropertyUnknown {
+  bool operator==(const PropertyUnknown&) const = default;
+};
+
 using PropertyArray = std::vector<PropertyValue>;
+
+// A set, its members in the order the snapshot shows them (ioreg prints a set in brackets).
+// Installed as a CFSet that keeps that order.
+struct PropertySet {
+  PropertyArray members;
+  bool operator==(const PropertySet&) const = default;
+};
 // Members in the order the file gives them; keys are UTF-8.
 using PropertyDictionary = std::vector<std::pair<std::string, PropertyValue>>;
 
-// One value: UTF-8 text, a signed 64-bit integer (unsigned values above INT64_MAX keep their
-// bit pattern), a real, a boolean, data, a date, an array or a dictionary.
+// One value: UTF-8 text, an integer as its 64-bit pattern (a negative number as two's
+// complement, so that -1 and 18446744073709551615 are one value, as they are in the registry's
+// 64-bit numbers), a real, a boolean, data, a date, an array, a dictionary, a set, or a value the
+// snapshot does not show.
 struct PropertyValue {
-  std::variant<std::string, int64_t, double, bool, PropertyData, PropertyDate, PropertyArray, PropertyDictionary> value;
+  std::variant<std::string, int64_t, double, bool, PropertyData, PropertyDate, PropertyArray, PropertyDictionary, PropertySet,
+               PropertyUnknown>
+      value;
 
   PropertyValue() : value(PropertyDictionary{}) {}
   template <typename T>

@@ -7,6 +7,7 @@
 #include <snapshot/property_value.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,24 @@ struct PlanePlace {
   std::string name;
   std::string location;
   std::vector<EntryIndex> children;  // in registry order
+  // The entry's line as a text dump of the plane shows it after "+-o " (name, location, class
+  // and attributes exactly as printed); empty where the plane comes from another form.
+  std::string shownLine;
+};
+
+// The IOService state bits that ioreg's entry line shows as "registered", "matched", "active".
+inline constexpr uint64_t kServiceInactiveState = 1;
+inline constexpr uint64_t kServiceRegisteredState = 2;
+inline constexpr uint64_t kServiceMatchedState = 4;
+
+// What ioreg's entry line shows beyond the name, class and retain count, as far as the snapshot
+// tells it: an explorer's save holds no registry IDs (its entry tags are not) and no busy times,
+// 10.5's text prints no id and no time, an entry of no IOService class has no state.
+struct EntryStatus {
+  bool idKnown = false;                  // ModelEntry::id is the registry's own
+  std::optional<uint64_t> serviceState;  // the state bits above (and others ioreg -a keeps)
+  std::optional<uint64_t> busyTimeNs;    // the accumulated busy time, in nanoseconds
+  bool operator==(const EntryStatus&) const = default;
 };
 
 struct ModelEntry {
@@ -33,7 +52,12 @@ struct ModelEntry {
   std::string name;                 // the default name
   uint32_t busyState = 0;
   uint32_t retainCount = 1;
+  EntryStatus status;
   PropertyValue properties;         // always a dictionary
+  // Properties whose value a text dump shows in a form the registry's value does not give back
+  // (a line clipped at ioreg's width, data edited by hand, a value the grammar cannot read, text
+  // not in UTF-8): the key and the value's text as shown, its bytes as the dump has them.
+  std::vector<std::pair<std::string, std::string>> shownValues;
   std::vector<PlanePlace> places;   // at most one per plane
 };
 

@@ -14,7 +14,11 @@
 //    file may hold several trees, one after another. Text from older ioreg, with CRLF line ends
 //    or saved from a web page reads too. A file cut off loads what comes before the cut (the
 //    entry being read there is left out) and a line that ioreg clipped at its width loads its
-//    value as the text shown, "$" included; both give a warning.
+//    value as the text shown, "$" included; both give a warning. So do, one warning a kind and
+//    file, what real dumps hold beyond a clean one: values shown as nothing (loaded as not
+//    known), data edited by hand and values the grammar cannot read (loaded as the text shown),
+//    text in Mac OS Roman. No text is refused for a value.
+// The path kStandardInputPath ("-") reads standard input.
 // Several files of one machine are joined: entries with equal "IORegistryEntryID" (the `id` of
 // ioreg's text) are one entry with a place in each file's plane (an explorer's save has no
 // registry IDs; its entries take their entry tags as IDs; where 10.5's text prints no id, each
@@ -38,12 +42,19 @@ namespace kzr::snapshot {
 // 128 MiB: ten times the largest real save seen, well above any registry of a real machine.
 inline constexpr uint64_t kMaxSnapshotFileBytes = 128ull * 1024 * 1024;
 
+// The path that names standard input ("ssh mac ioreg -l | kzr-ioreg --snapshot - tree"): any
+// form, told by its content like a file's.
+inline constexpr const char* kStandardInputPath = "-";
+
 // One snapshot file and, for `ioreg -a` output, the plane it shows (empty: "IOService").
 struct SnapshotSource {
   std::string path;
   std::string plane;
   bool planeUnlessSave = false;  // the plane is for text and `ioreg -a` output; a save keeps its own
 };
+
+// The form a snapshot file is in, as its content tells.
+enum class SnapshotForm { kExplorerSave, kPropertyList, kIoregText };
 
 // Reads "PLANE=PATH" or "PATH". The text before the first "=" names a plane only when it is a
 // non-empty run of ASCII letters, digits and "_" (so "./a=b.plist" is a path).
@@ -52,12 +63,14 @@ SnapshotSource ParseSnapshotArgument(const std::string& argument);
 // Reads the files, checks each (IDs unique within it, no plane with a cycle) and joins them into
 // `model`, replacing what it held; on error `model` is left empty. Returns the error message, or
 // nothing on success. Where `warnings` is given, adds "<file>: line N: <what>" for each file
-// that loads in part (cut off, or clipped at ioreg's width).
+// that loads in part (cut off, clipped at ioreg's width, values ioreg showed as nothing or that
+// cannot be read); where `forms` is given, sets it to the form of each source, in order.
 std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sources, RegistryModel& model,
-                                         std::vector<std::string>* warnings = nullptr);
+                                         std::vector<std::string>* warnings = nullptr, std::vector<SnapshotForm>* forms = nullptr);
 
 // ReadSnapshots, then InstallRegistry. Returns the error message, or nothing on success.
-std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr);
+std::optional<std::string> LoadSnapshots(const std::vector<SnapshotSource>& sources, std::vector<std::string>* warnings = nullptr,
+                                         std::vector<SnapshotForm>* forms = nullptr);
 
 }  // namespace kzr::snapshot
 

@@ -44,6 +44,7 @@ typedef const struct __CFDictionary* CFDictionaryRef;
 typedef struct __CFDictionary* CFMutableDictionaryRef;
 typedef const struct __CFArray* CFArrayRef;
 typedef struct __CFArray* CFMutableArrayRef;
+typedef const struct __CFSet* CFSetRef;
 typedef const struct __CFData* CFDataRef;
 typedef struct __CFData* CFMutableDataRef;
 typedef const struct __CFDate* CFDateRef;
@@ -230,6 +231,28 @@ CF_EXPORT void CFArrayGetValues(CFArrayRef array, CFRange range, const void** va
 CF_EXPORT void CFArrayApplyFunction(CFArrayRef array, CFRange range, CFArrayApplierFunction applier, void* context);
 CF_EXPORT void CFArrayAppendValue(CFMutableArrayRef array, const void* value);
 
+/* Sets: each value once (by the callbacks' equal), kept in the order first added */
+typedef const void* (*CFSetRetainCallBack)(CFAllocatorRef allocator, const void* value);
+typedef void (*CFSetReleaseCallBack)(CFAllocatorRef allocator, const void* value);
+typedef CFStringRef (*CFSetCopyDescriptionCallBack)(const void* value);
+typedef Boolean (*CFSetEqualCallBack)(const void* a, const void* b);
+typedef CFHashCode (*CFSetHashCallBack)(const void* value);
+typedef struct {
+  CFIndex version;
+  CFSetRetainCallBack retain;
+  CFSetReleaseCallBack release;
+  CFSetCopyDescriptionCallBack copyDescription;
+  CFSetEqualCallBack equal;
+  CFSetHashCallBack hash;
+} CFSetCallBacks;
+
+CF_EXPORT const CFSetCallBacks kCFTypeSetCallBacks;
+CF_EXPORT CFTypeID CFSetGetTypeID(void);
+CF_EXPORT CFSetRef CFSetCreate(CFAllocatorRef allocator, const void** values, CFIndex numValues,
+                               const CFSetCallBacks* callBacks);
+CF_EXPORT CFIndex CFSetGetCount(CFSetRef set);
+CF_EXPORT void CFSetGetValues(CFSetRef set, const void** values);
+
 /* Data */
 CF_EXPORT CFTypeID CFDataGetTypeID(void);
 CF_EXPORT CFDataRef CFDataCreate(CFAllocatorRef allocator, const UInt8* bytes, CFIndex length);
@@ -255,7 +278,6 @@ CF_EXPORT CFGregorianDate CFAbsoluteTimeGetGregorianDate(CFAbsoluteTime at, CFTi
 /* Types whose objects callers only hand on, known to them by type ID alone */
 CF_EXPORT CFTypeID CFCharacterSetGetTypeID(void);
 CF_EXPORT CFTypeID CFBundleGetTypeID(void);
-CF_EXPORT CFTypeID CFSetGetTypeID(void);
 CF_EXPORT CFTypeID CFBagGetTypeID(void);
 CF_EXPORT CFTypeID CFUUIDGetTypeID(void);
 CF_EXPORT CFTypeID CFTimeZoneGetTypeID(void);
