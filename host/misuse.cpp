@@ -29,6 +29,12 @@ void ReportHostMisuse(const char* caller, const void* address, const char* what)
   book.reports.emplace_back(line);
 }
 
+bool RefusedNil(const void* given, const char* caller, const char* what) {
+  if (given != nullptr) return false;
+  ReportHostMisuse(caller, given, (std::string("is nil where it takes ") + what).c_str());
+  return true;
+}
+
 size_t HostMisuseCount() { return Book().count; }
 
 std::vector<std::string> HostMisuseReports() { return Book().reports; }

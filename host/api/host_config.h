@@ -25,6 +25,9 @@ struct HostConfig {
   std::set<std::string> missingClasses;    // host classes the host lacks: "Dictionary", "Date", ...
   std::set<std::string> missingMethods;    // methods the host lacks: "Date.Constructor", "GetTrueFolderItem"
   int32_t arraysShortBy = 0;               // arrays the plug-in creates hold this many elements fewer than asked
+  // True: every slot of an array the plug-in creates holds an object of the host's own (an
+  // Integer Variant of its index), which the plug-in must give back when it stores over it.
+  bool arraysComeFilled = false;
   bool nullResolver = false;               // REALPluginMain is handed a null resolver
   bool resolverAnswersNull = false;        // the resolver returns null for every name
   // True: the strings the host builds ("REALBuildString", "REALBuildStringWithEncoding", host

@@ -1,10 +1,13 @@
 // The array entries: "RuntimeArrayCreateSingleDimBoundedArray", "RuntimeUBound", and the entries
-// that hand out the insert, get and set procedures, each under both of its names.
+// that hand out the insert, get and set procedures, each under both of its names; arrays made
+// short or filled with objects of the host's own where the configuration says so.
 #include <algorithm>
 #include <cstdint>
 
 #include "arrays/object_array.h"
 #include "entries/entry_tables.h"
+#include "objects/object_books.h"
+#include "values/variant.h"
 
 namespace kzr::host {
 namespace {
@@ -45,14 +48,25 @@ GetProc DirectGetProcEntry(HostObject* a) { return ProcedureFor("RuntimeArrayDir
 SetProc PluginSetProcEntry(HostObject* a) { return ProcedureFor("PluginObjectArraySetProc", a, &SetProcedure); }
 SetProc DirectSetProcEntry(HostObject* a) { return ProcedureFor("RuntimeArrayDirectGetSetProc", a, &SetProcedure); }
 
+// Puts an Integer Variant of its index, locked by the array alone, into every slot of `array`.
+void FillWithVariants(HostObject* array) {
+  for (int32_t i = 0; i < ArrayCount(array); ++i) {
+    HostObject* filler = NewVariantOf(Value::Integer(i));
+    SetArrayElement(array, filler, i, "array creation");
+    DropObjectLock(filler, "array creation");
+  }
+}
+
 // Returns a new array the caller owns; a host configured to make short arrays makes it with
-// that many elements fewer (never fewer than none).
+// that many elements fewer (never fewer than none), one configured to fill them fills them.
 HostObject* CreateArrayEntry(int32_t elementType, int32_t upperBound) {
   if (EnterCall("RuntimeArrayCreateSingleDimBoundedArray")) return nullptr;
   const HostState* state = ActiveHostState();
   const int64_t shortBy = state != nullptr ? state->config.arraysShortBy : 0;
   const int64_t made = upperBound < -1 ? upperBound : std::max<int64_t>(-1, int64_t{upperBound} - shortBy);
-  return NewObjectArray(elementType, static_cast<int32_t>(made));
+  HostObject* array = NewObjectArray(elementType, static_cast<int32_t>(made));
+  if (array != nullptr && state != nullptr && state->config.arraysComeFilled) FillWithVariants(array);
+  return array;
 }
 
 // The upper bound, count - 1; -1 for anything that is not an array.

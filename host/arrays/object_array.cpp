@@ -104,7 +104,7 @@ bool IsObjectArray(const HostObject* object) {
 }
 
 bool CheckObjectArray(HostObject* object, const char* caller) {
-  if (!CheckLiveObject(object, caller)) return false;
+  if (RefusedNil(object, caller, "a host array") || !CheckLiveObject(object, caller)) return false;
   if (IsObjectArray(object)) return true;
   ReportHostMisuse(caller, object, "is not a host array");
   return false;

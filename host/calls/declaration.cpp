@@ -120,6 +120,13 @@ bool ReadParameters(Reader& reader, std::vector<Parameter>* parameters) {
 
 bool SameType(const TypeName& a, const TypeName& b) { return a.isArray == b.isArray && SameName(a.name, b.name); }
 
+// Default values: a quoted text exactly, a number or a name such as True without regard to case.
+bool SameDefault(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  if (!a || !b) return a.has_value() == b.has_value();
+  const bool quoted = a->find('"') != std::string::npos;
+  return quoted ? *a == *b : SameName(*a, *b);
+}
+
 }  // namespace
 
 std::optional<Declaration> ParseDeclaration(std::string_view text) {
@@ -147,12 +154,15 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool SameSignature(const Declaration& a, const Declaration& b) {
+bool SameDeclaration(const Declaration& a, const Declaration& b) {
   if (!SameName(a.name, b.name) || a.parameters.size() != b.parameters.size()) return false;
   for (size_t i = 0; i < a.parameters.size(); ++i) {
     const Parameter& p = a.parameters[i];
     const Parameter& q = b.parameters[i];
-    if (p.byRef != q.byRef || p.assigns != q.assigns || !SameType(p.type, q.type)) return false;
+    if (p.byRef != q.byRef || p.assigns != q.assigns || !SameName(p.name, q.name) || !SameType(p.type, q.type) ||
+        !SameDefault(p.fallback, q.fallback)) {
+      return false;
+    }
   }
   if (a.result.has_value() != b.result.has_value()) return false;
   return !a.result || SameType(*a.result, *b.result);

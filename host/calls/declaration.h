@@ -38,9 +38,11 @@ std::optional<Declaration> ParseDeclaration(std::string_view text);
 // Names of the host language compare without regard to ASCII case.
 bool SameName(std::string_view a, std::string_view b);
 
-// Whether two declarations name the same member: the same name, parameter types (arrays and
-// "Assigns" alike) and result type. Parameter names and default values do not count.
-bool SameSignature(const Declaration& a, const Declaration& b);
+// Whether two declaration texts declare the same member as the host reads them: the same name,
+// parameters (their names, ByRef and "Assigns", types, arrays and default values) and result
+// type. Blanks between the words do not count, nor does ASCII case, the language's names being
+// case-blind; a quoted default text compares exactly.
+bool SameDeclaration(const Declaration& a, const Declaration& b);
 
 }  // namespace kzr::host
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "entries/entry_tables.h"
+#include "misuse.h"
 #include "objects/host_classes.h"
 #include "objects/object_books.h"
 #include "strings/host_string.h"
@@ -34,6 +35,7 @@ RaisedException Describe(HostObject* exception) {
 void RaiseExceptionEntry(HostObject* exception) {
   HostState* state = ActiveHostState();
   if (EnterCall("RuntimeRaiseException", exception) || state == nullptr) return;
+  if (RefusedNil(exception, "RuntimeRaiseException", "an exception")) return;
   if (CheckLiveObject(exception, "RuntimeRaiseException")) state->exceptions.push_back(Describe(exception));
 }
 

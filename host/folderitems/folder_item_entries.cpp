@@ -6,6 +6,7 @@
 
 #include "entries/entry_tables.h"
 #include "folderitems/folder_item_class.h"
+#include "misuse.h"
 #include "strings/host_string.h"
 #include "strings/text_conversion.h"
 
@@ -24,7 +25,10 @@ bool NameText(const HFSUniStr255& name, std::string* text) {
 // A new FolderItem for the item named `name` in the folder `parent`; nil unless `parent` names an
 // existing folder and `name` is usable.
 HostObject* FolderItemFromParentFSRefEntry(const FSRef* parent, const HFSUniStr255* name) {
-  if (EnterCall("REALFolderItemFromParentFSRef")) return nullptr;
+  if (EnterCall("REALFolderItemFromParentFSRef") || RefusedNil(parent, "REALFolderItemFromParentFSRef", "an FSRef") ||
+      RefusedNil(name, "REALFolderItemFromParentFSRef", "a name")) {
+    return nullptr;
+  }
   std::string folder, child;
   bool isDirectory = false;
   if (parent == nullptr || name == nullptr || !fm::PathOfRef(parent, &folder) ||
@@ -36,7 +40,7 @@ HostObject* FolderItemFromParentFSRefEntry(const FSRef* parent, const HFSUniStr2
 
 // A new FolderItem for the place `location` names; nil when it names none.
 HostObject* FolderItemFromFSSpecEntry(const FSSpec* location) {
-  if (EnterCall("FolderItemFromFSSpec")) return nullptr;
+  if (EnterCall("FolderItemFromFSSpec") || RefusedNil(location, "FolderItemFromFSSpec", "an FSSpec")) return nullptr;
   std::string path;
   return location != nullptr && fm::PathOfSpec(location, &path) ? NewFolderItem(path) : nullptr;
 }

@@ -1,5 +1,7 @@
-// "GetTrueFolderItem" over the File Manager stand-in: the path's text in UTF-8 (the bytes of a
-// UTF-8 or ASCII string as they are, other encodings converted), its folder checked.
+// "GetTrueFolderItem" over the File Manager stand-in: the path's text read by its string's
+// encoding (a UTF-8 string's bytes as they are, the file system's names being bytes; every other
+// encoding converted, so that an ASCII string with a byte above 0x7F names nothing), its folder
+// checked.
 #include "folderitems/true_folder_item.h"
 
 #include <FileManagerStandIn.h>
@@ -8,6 +10,7 @@
 
 #include "entry.h"
 #include "folderitems/folder_item_class.h"
+#include "misuse.h"
 #include "strings/host_string.h"
 #include "strings/string_books.h"
 #include "strings/text_conversion.h"
@@ -17,12 +20,13 @@ namespace {
 
 constexpr int32_t kPOSIXPathMode = 3;
 
-// The UTF-8 text of a live string; false for anything else or text that does not convert.
+// The UTF-8 text of a live string read by its encoding; false for anything else or text that does
+// not convert from it.
 bool PathText(HostString* path, std::string* text) {
-  if (!CheckLiveString(path, "GetTrueFolderItem")) return false;
+  if (RefusedNil(path, "GetTrueFolderItem", "a path") || !CheckLiveString(path, "GetTrueFolderItem")) return false;
   std::string bytes = StringBytes(path);
   uint32_t encoding = StringEncoding(path);
-  if (encoding == kEncodingUTF8 || encoding == kEncodingASCII) {
+  if (encoding == kEncodingUTF8) {
     *text = std::move(bytes);
     return true;
   }

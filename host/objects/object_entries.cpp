@@ -1,5 +1,6 @@
 // "PluginNewInstance", "REALLockObject" and "REALUnlockObject".
 #include "entries/entry_tables.h"
+#include "misuse.h"
 #include "objects/object_books.h"
 
 namespace kzr::host {
@@ -7,7 +8,7 @@ namespace {
 
 // Returns a new instance of the named class that the caller owns; nil for an unknown class.
 HostObject* NewInstanceEntry(const char* className) {
-  if (EnterCall("PluginNewInstance")) return nullptr;
+  if (EnterCall("PluginNewInstance") || RefusedNil(className, "PluginNewInstance", "a class name")) return nullptr;
   return CreateObject(FindHostClass(className));
 }
 

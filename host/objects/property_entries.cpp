@@ -17,7 +17,10 @@ namespace {
 
 // The property of that name and shape on a live object's class, or null.
 const RegisteredProperty* TypedProperty(HostObject* object, const char* name, ValueShape shape, const char* caller) {
-  if (!CheckLiveObject(object, caller) || name == nullptr) return nullptr;
+  if (RefusedNil(object, caller, "an object") || !CheckLiveObject(object, caller) ||
+      RefusedNil(name, caller, "a property name")) {
+    return nullptr;
+  }
   const HostClass* hostClass = ClassOf(object);
   if (!hostClass->registration) return nullptr;
   const RegisteredProperty* property = FindProperty(hostClass->registration->properties, name);

@@ -3,6 +3,7 @@
 
 #include "host_state.h"
 #include "host_string.h"
+#include "misuse.h"
 #include "string_books.h"
 #include "string_data.h"
 #include "string_entries.h"
@@ -33,14 +34,17 @@ HostString* BuildStringWithEncodingEntry(const void* bytes, int32_t length, uint
 
 void SetStringEncodingEntry(HostString* string, uint32_t encoding) {
   if (EnterCall("REALSetStringEncoding", string)) return;
+  if (RefusedNil(string, "REALSetStringEncoding", "a host string")) return;
   if (CheckLiveString(string, "REALSetStringEncoding")) string->encoding = encoding;
 }
 
 uint32_t GetStringEncodingEntry(HostString* string) {
   if (EnterCall("REALGetStringEncoding", string)) return 0;
+  if (RefusedNil(string, "REALGetStringEncoding", "a host string")) return 0;
   return CheckLiveString(string, "REALGetStringEncoding") ? string->encoding : 0;
 }
 
+// Takes NULL, giving NULL: plug-ins hand it a build's result unchecked.
 HostString* ConvertStringEntry(HostString* string, uint32_t encoding) {
   if (EnterCall("REALConvertString", string)) return nullptr;
   std::string converted;
@@ -51,6 +55,7 @@ HostString* ConvertStringEntry(HostString* string, uint32_t encoding) {
 // Hands over a host-owned buffer in `record` when it returns true.
 uint8_t GetStringDataEntry(HostString* string, uint32_t encoding, StringDataRecord* record) {
   if (EnterCall("PluginGetStringData", string) || !record) return 0;
+  if (RefusedNil(string, "PluginGetStringData", "a host string")) return 0;
   std::string converted;
   if (!ConvertedText(string, encoding, "PluginGetStringData", &converted)) return 0;
   return HandOutStringData(record, converted, string->zeroAfter != 0, "PluginGetStringData") ? 1 : 0;

@@ -41,7 +41,7 @@ HostObject* NewMemoryBlockEntry(int32_t size) {
 
 // The address of the block's bytes; null (reported) for anything that is not a live block.
 void* MemoryBlockGetPtrEntry(HostObject* block) {
-  if (EnterCall("memoryBlockGetPtr")) return nullptr;
+  if (EnterCall("memoryBlockGetPtr") || RefusedNil(block, "memoryBlockGetPtr", "a MemoryBlock")) return nullptr;
   if (!IsMemoryBlock(block)) {
     if (CheckLiveObject(block, "memoryBlockGetPtr")) ReportHostMisuse("memoryBlockGetPtr", block, "is not a MemoryBlock");
     return nullptr;

@@ -46,10 +46,10 @@ HostObject* NewVariant(const char* entry, Value::Kind kind, Fill fill) {
   return FilledVariant(kind, fill);
 }
 
-// Locks the string for the Variant; a string that is not live is reported and gives nil.
+// Locks the string for the Variant; nil or a string that is not live is reported and gives nil.
 HostObject* StringToVariantEntry(HostString* string) {
-  if (EnterCall("StringToVariant")) return nullptr;
-  if (string != nullptr && !IsLiveString(string)) {
+  if (EnterCall("StringToVariant") || RefusedNil(string, "StringToVariant", "a host string")) return nullptr;
+  if (!IsLiveString(string)) {
     ReportHostMisuse("StringToVariant", string, "is not a live host string");
     return nullptr;
   }

@@ -44,6 +44,7 @@ const ConversionCase kConversionCases[] = {
     {"Data", [] { return Data("hello"); }, "MemoryBlock 68656c6c6f"},
     {"DataWithZeros", [] { return Data(std::string("\0\xFF\0", 3)); }, "MemoryBlock 00ff00"},
     {"EmptyData", [] { return Data(""); }, "nil"},
+    {"EmptyDataWithoutBytes", [] { return CFTypeRef(CFDataCreate(nullptr, nullptr, 0)); }, "nil"},
     {"ReferenceDate", [] { return Date(0); }, "Date 2001-01-01 00:00:00"},
     {"NineTenthsOfASecond", [] { return Date(0.9); }, "Date 2001-01-01 00:00:00"},
     {"OneAndAHalfSecondsBefore", [] { return Date(-1.5); }, "Date 2000-12-31 23:59:58"},
@@ -95,6 +96,38 @@ std::string CaseName(const testing::TestParamInfo<ConversionTableTest::ParamType
 INSTANTIATE_TEST_SUITE_P(Table, ConversionTableTest,
                          testing::Combine(testing::ValuesIn(kConversionCases), testing::ValuesIn(kzr::kHostVersions)),
                          CaseName);
+
+// A number whose first read fails is read the next way down: as a 32-bit integer when it takes
+// 4 bytes or fewer, else as a 64-bit one; the 64-bit read failing gives nil.
+struct FailedReadCase {
+  const char* name;
+  std::function<CFTypeRef()> make;  // a new number the caller owns
+  const char* expected;             // when its first CFNumberGetValue fails
+};
+
+void PrintTo(const FailedReadCase& c, std::ostream* out) { *out << c.name; }
+
+const FailedReadCase kFailedReadCases[] = {
+    {"Float32BecomesAnInteger", [] { return NewNumber(kCFNumberFloat32Type, 2.0f); }, "Integer 2"},
+    {"Float64BecomesAnInt64", [] { return NewNumber(kCFNumberFloat64Type, -3.0); }, "Int64 -3"},
+    {"SInt16BecomesAnInt64", [] { return NewNumber(kCFNumberSInt16Type, int16_t{-7}); }, "Int64 -7"},
+    {"SInt32BecomesAnInt64", [] { return NewNumber(kCFNumberSInt32Type, int32_t{70000}); }, "Int64 70000"},
+    {"SInt64BecomesNil", [] { return NewNumber(kCFNumberSInt64Type, int64_t{5000000000}); }, "nil"},
+};
+
+class FailedReadTest : public ConvertTest, public testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(FailedReadTest, FallsThroughToTheNextRead) {
+  HoldValue(GetParam().make());
+  Host host({.version = 2019.1});
+  kzr::cf::FailCall("CFNumberGetValue", 1);
+  EXPECT_EQ(HeldValueText(host), GetParam().expected);
+  EXPECT_EQ(kzr::cf::InjectedFaultCount(), 1);
+  kzr::cf::ClearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, FailedReadTest, testing::ValuesIn(kFailedReadCases),
+                         [](const testing::TestParamInfo<FailedReadCase>& info) { return std::string(info.param.name); });
 
 using WithoutSiblingsTest = ConvertTest;
 

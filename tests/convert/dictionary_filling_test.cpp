@@ -1,5 +1,7 @@
 // Filling host Dictionaries: the setter is loaded once per run of pairs into one Dictionary, again
-// after a nested fill, and afresh for a Dictionary at the address of one filled before; without
+// after a nested fill (the cache read only after both of a pair's conversions, so that a nested
+// value enumerated first costs no second load), and afresh for a Dictionary at the address of one
+// filled before; without
 // "REALLoadObjectMethod" the Dictionary comes back empty and every converted value is unlocked.
 #include <cstdio>
 
@@ -29,11 +31,25 @@ TEST_F(DictionaryFillingTest, AHundredFlatPairsLoadTheSetterOnceAndCallItAHundre
   EXPECT_EQ(host.CallCount("Dictionary.Value"), 100);
 }
 
+// A pair's value is converted before its key: the host refusing its first MemoryBlock refuses the
+// value's.
+TEST_F(DictionaryFillingTest, EachPairsValueIsConvertedBeforeItsKey) {
+  CFDataRef key = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("ab"), 2);
+  CFDataRef value = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("abc"), 3);
+  HoldValue(NewDictionary({{key, value}}));
+  Host host;
+  host.FailCall("newMemoryBlock", 1);
+  EXPECT_EQ(HeldValueText(host), "{MemoryBlock 6162: nil}");
+  EXPECT_EQ(TakeExceptions(host),
+            (std::vector<std::string>{"OutOfMemoryException: Failed to allocate a memoryblock with 3 bytes in size."}));
+}
+
 struct NestedCase {
   const char* name;
-  std::function<CFTypeRef()> second;  // the value of the pair enumerated second
+  std::function<CFTypeRef()> value;  // the value of the pair enumerated at `at` (0, 1 or 2)
   int outerLookups;
-  int innerLookups;  // -1: the second value is no Dictionary
+  int innerLookups;  // -1: the value is no Dictionary
+  size_t at = 1;
 };
 
 void PrintTo(const NestedCase& c, std::ostream* out) { *out << c.name; }
@@ -41,11 +57,13 @@ void PrintTo(const NestedCase& c, std::ostream* out) { *out << c.name; }
 class NestedFillTest : public ConvertTest, public testing::WithParamInterface<NestedCase> {};
 
 TEST_P(NestedFillTest, AfterANestedFillTheOuterSetterIsLoadedAgain) {
-  CFTypeRef first = Int32(1), second = GetParam().second(), third = Int32(3);
-  Hold("a", first);
-  Hold("b", second);
-  Hold("c", third);
-  for (CFTypeRef value : {first, second, third}) CFRelease(value);
+  std::vector<CFTypeRef> values{Int32(1), Int32(2), Int32(3)};
+  CFRelease(values[GetParam().at]);
+  values[GetParam().at] = GetParam().value();
+  Hold("a", values[0]);
+  Hold("b", values[1]);
+  Hold("c", values[2]);
+  for (CFTypeRef value : values) CFRelease(value);
   Host host;
   ObjectRef properties = HolderProperties(host);
   ASSERT_TRUE(properties);
@@ -53,8 +71,8 @@ TEST_P(NestedFillTest, AfterANestedFillTheOuterSetterIsLoadedAgain) {
   ASSERT_EQ(pairs.size(), 3u);
   EXPECT_EQ(host.MethodLookupCount(properties), GetParam().outerLookups);
   if (GetParam().innerLookups >= 0) {
-    ASSERT_EQ(host.ClassName(pairs[1].second), "Dictionary");
-    EXPECT_EQ(host.MethodLookupCount(pairs[1].second), GetParam().innerLookups);
+    ASSERT_EQ(host.ClassName(pairs[GetParam().at].second), "Dictionary");
+    EXPECT_EQ(host.MethodLookupCount(pairs[GetParam().at].second), GetParam().innerLookups);
   }
 }
 
@@ -64,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NestedCase{"EmptyDictionary", [] { return CFTypeRef(NewDictionary({})); }, 2, 0},
                     NestedCase{"DictionaryInAnArray",
                                [] { return CFTypeRef(NewArray({NewDictionary({{NewString("x"), Int32(9)}})})); }, 2, -1},
-                    NestedCase{"Scalar", [] { return Int32(2); }, 1, -1}),
+                    NestedCase{"Scalar", [] { return Int32(2); }, 1, -1},
+                    NestedCase{"NonEmptyDictionaryFirst", [] { return CFTypeRef(NewDictionary({{NewString("x"), Int32(9)}})); },
+                               1, 1, 0},
+                    NestedCase{"NonEmptyDictionaryLast", [] { return CFTypeRef(NewDictionary({{NewString("x"), Int32(9)}})); },
+                               2, 1, 2}),
     [](const testing::TestParamInfo<NestedCase>& info) { return info.param.name; });
 
 // Reuses the addresses of destroyed host objects for its lifetime.

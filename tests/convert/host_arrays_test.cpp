@@ -18,8 +18,11 @@ void PrintTo(const ArrayHost& host, std::ostream* out) { *out << host.name; }
 
 class HostArrayTest : public ConvertTest, public testing::WithParamInterface<ArrayHost> {
  protected:
-  HostConfig Config(int32_t shortBy = 0) const {
-    return {.version = GetParam().version, .arraysShortBy = shortBy, .arraysShowElementTable = GetParam().showsElementTable};
+  HostConfig Config(int32_t shortBy = 0, bool filled = false) const {
+    return {.version = GetParam().version,
+            .arraysShortBy = shortBy,
+            .arraysComeFilled = filled,
+            .arraysShowElementTable = GetParam().showsElementTable};
   }
 };
 
@@ -48,6 +51,16 @@ TEST_P(HostArrayTest, AnIndexBeyondTheArrayTheHostMadeRaisesAndTheWalkGoesOn) {
   EXPECT_EQ(kzr::HostValueText(host, properties), "{String \"value\": [Integer 1, Integer 2], String \"after\": Boolean true}");
   EXPECT_EQ(TakeExceptions(host),
             (std::vector<std::string>{"OutOfBoundsException: Parameter index  is too big. Range is 0 to 1, but value is 2."}));
+}
+
+// A host whose new arrays hold objects of its own gets each of them back when an element, nil
+// included, is stored over it: none is left locked.
+TEST_P(HostArrayTest, EveryObjectInANewArraysSlotsIsGivenBackWhenTheElementIsStored) {
+  HoldValue(NewArray({Int32(1), CFRetain(kCFNull), NewString("three")}));
+  Host host(Config(0, true));
+  ObjectRef properties = HolderProperties(host);
+  ASSERT_TRUE(properties);
+  EXPECT_EQ(kzr::HostValueText(host, properties), "{String \"value\": [Integer 1, nil, String \"three\"]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(ElementTableAndSetProcedure, HostArrayTest,

@@ -19,6 +19,8 @@ TEST_F(MemoryBlockTest, DataTooLongForABlockRaisesWithItsLengthAndTheFillGoesOn)
   ObjectRef properties = HolderProperties(host);
   EXPECT_EQ(kzr::HostValueText(host, properties),
             "{String \"a\": Boolean true, String \"value\": nil, String \"z\": Boolean false}");
+  ASSERT_EQ(host.Exceptions().size(), 1u);
+  EXPECT_EQ(host.Exceptions()[0].errorNumber, 0) << "raised with error number 0";
   EXPECT_EQ(TakeExceptions(host),
             (std::vector<std::string>{"OutOfMemoryException: Failed to allocate a memoryblock with 2147483647 bytes in size."}));
   EXPECT_EQ(host.CallCount("newMemoryBlock"), 0) << "refused before any block is asked for";

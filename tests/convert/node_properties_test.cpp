@@ -28,8 +28,11 @@ TEST_F(NodeListTest, DataCountCountsTheProperties) {
   Host host;
   EXPECT_EQ(host.GetProperty(HolderNode(host), "DataCount").integer(), 12);
   ObjectRef made = host.NewInstance("IORegistryNodeKZR");
+  const int loads = kzr::iokit::CallCount("IORegistryEntryCreateCFProperties");
   EXPECT_EQ(host.GetProperty(made, "DataCount").integer(), -1) << "no entry, no list";
   EXPECT_TRUE(host.CallMethod(made, "Properties").IsNil());
+  EXPECT_TRUE(host.CallMethod(made, "CFProperties").IsNil());
+  EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryCreateCFProperties"), loads) << "no entry, no load tried";
   EXPECT_TRUE(TakeExceptions(host).empty());
 }
 

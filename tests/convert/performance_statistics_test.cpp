@@ -2,6 +2,8 @@
 // service that has one, as a new Dictionary on every call; accelerators without it, with a value
 // of another type under the key, or whose properties cannot be read are passed over; every
 // handle and property list taken is released.
+#include <gmock/gmock.h>
+
 #include "convert/convert_test.h"
 
 namespace convert_test {
@@ -45,6 +47,25 @@ TEST_F(PerformanceStatisticsTest, TheFirstAcceleratorWithTheKeyCounts) {
   Host host;
   EXPECT_EQ(StatisticsText(host), "{String \"Device Utilization %\": Integer 42}");
   EXPECT_EQ(kzr::iokit::CallCount("IORegistryEntryCreateCFProperties"), 3) << "the later accelerator is not looked at";
+}
+
+// The walk releases each passed-over accelerator's properties before the accelerator; at the end
+// the properties (from which the statistics were borrowed, after the fill), then the service,
+// then the iterator.
+TEST_F(PerformanceStatisticsTest, EachHandleAndPropertyListIsReleasedInTheWalksOrder) {
+  AddAccelerator("Without", nullptr);
+  AddAcceleratorOwning("First", Statistics(42));
+  AddAcceleratorOwning("Second", Statistics(7));
+  Host host;
+  kzr::iokit::StartCallLog();
+  EXPECT_EQ(StatisticsText(host), "{String \"Device Utilization %\": Integer 42}");
+  EXPECT_THAT(kzr::iokit::CallLog(),
+              ::testing::ElementsAre("IOServiceMatching", "IOServiceGetMatchingServices", "IOIteratorNext iterator",
+                                     "IORegistryEntryCreateCFProperties entry Without", "freed properties of Without",
+                                     "IOObjectRelease entry Without", "IOIteratorNext iterator",
+                                     "IORegistryEntryCreateCFProperties entry First", "freed properties of First",
+                                     "IOObjectRelease entry First", "IOObjectRelease iterator"));
+  kzr::iokit::StopCallLog();
 }
 
 TEST_F(PerformanceStatisticsTest, AnAcceleratorWhosePropertiesCannotBeReadIsPassedOver) {

@@ -5,6 +5,7 @@
 // call gives nil and still moves one driver on.
 #include <CFStandIn.h>
 #include <IOKitStandIn.h>
+#include <gmock/gmock.h>
 
 #include "drivestats/drive_statistics_test.h"
 #include "support/host_versions.h"
@@ -35,6 +36,20 @@ TEST_P(DriveWalkTest, EachDriverOnceThenNilAndResetStartsAgain) {
 INSTANTIATE_TEST_SUITE_P(Versions, DriveWalkTest, testing::ValuesIn(kzr::kHostVersions), kzr::HostVersionName);
 
 using DriveWalkEdgeTest = DriveStatisticsTest;
+
+// Each NextDrive takes the next driver, reads its properties, releases them once copied, then
+// releases the driver.
+TEST_F(DriveWalkEdgeTest, EachDriversPropertiesAreReleasedOnceCopiedThenTheDriver) {
+  Host host(HostWith(SiblingClasses::kAll));
+  ObjectRef walk = NewDriveStatistics(host);
+  iokit::StartCallLog();
+  ASSERT_TRUE(NextDrive(host, walk));
+  EXPECT_THAT(iokit::CallLog(),
+              testing::ElementsAre("IOIteratorNext iterator", "IORegistryEntryCreateCFProperties entry IOAHCIBlockStorageDriver",
+                                   "freed properties of IOAHCIBlockStorageDriver",
+                                   "IOObjectRelease entry IOAHCIBlockStorageDriver"));
+  iokit::StopCallLog();
+}
 
 TEST_F(DriveWalkEdgeTest, WithoutDriversTheFirstNextDriveIsNil) {
   iokit::ResetRegistry();

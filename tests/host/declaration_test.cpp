@@ -78,20 +78,29 @@ struct SignatureCase {
 
 void PrintTo(const SignatureCase& c, std::ostream* out) { *out << '"' << c.a << "\" and \"" << c.b << '"'; }
 
-class SameSignatureTest : public BalancedBooksTest, public testing::WithParamInterface<SignatureCase> {};
+class SameDeclarationTest : public BalancedBooksTest, public testing::WithParamInterface<SignatureCase> {};
 
-TEST_P(SameSignatureTest, ComparesNamesTypesAssignsAndResultsOnly) {
+TEST_P(SameDeclarationTest, ComparesEveryWordButCaseAndBlanks) {
   std::optional<Declaration> a = ParseDeclaration(GetParam().a);
   std::optional<Declaration> b = ParseDeclaration(GetParam().b);
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(SameSignature(*a, *b), GetParam().same);
-  EXPECT_EQ(SameSignature(*b, *a), GetParam().same);
+  EXPECT_EQ(SameDeclaration(*a, *b), GetParam().same);
+  EXPECT_EQ(SameDeclaration(*b, *a), GetParam().same);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pairs, SameSignatureTest,
-    testing::Values(SignatureCase{"Value(key As Variant, Assigns v As Variant)", "VALUE(k as variant, assigns x as VARIANT)", true},
-                    SignatureCase{"Make(y as Integer, m as Integer = 1)", "Make(year as Integer, month as Integer)", true},
+    Pairs, SameDeclarationTest,
+    testing::Values(SignatureCase{"Value(key As Variant, Assigns v As Variant)", "VALUE(KEY as variant, assigns V as VARIANT)", true},
+                    SignatureCase{"  Value( key As Variant,Assigns _value  As Variant ) ",
+                                  "Value(key As Variant, Assigns _value As Variant)", true},
+                    SignatureCase{"Value(key As Variant, Assigns v As Variant)", "VALUE(k as variant, assigns x as VARIANT)", false},
+                    SignatureCase{"Value(key As Variant, Assigns _value As Variant)", "Value(key As Variant, Assigns value As Variant)", false},
+                    SignatureCase{"Make(y as Integer, m as Integer = 1)", "Make(year as Integer, month as Integer = 1)", false},
+                    SignatureCase{"Make(y as Integer, m as Integer = 1)", "Make(y as Integer, m as Integer)", false},
+                    SignatureCase{"Make(y as Integer, m as Integer = 1)", "Make(y as Integer, m as Integer = 2)", false},
+                    SignatureCase{"Make(y as Integer, m as Integer = -1)", "make(Y as integer, M as INTEGER=-1)", true},
+                    SignatureCase{"Put(f as Boolean = False)", "put(F AS boolean = false)", true},
+                    SignatureCase{"Put(s as String = \"a\")", "Put(s as String = \"A\")", false},
                     SignatureCase{"Value(key As Variant, Assigns v As Variant)", "Value(key As Variant, v As Variant)", false},
                     SignatureCase{"Get(i as Integer)", "Get(ByRef i as Integer)", false},
                     SignatureCase{"Get(i as Integer)", "Get(i as Integer())", false},

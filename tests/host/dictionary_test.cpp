@@ -1,4 +1,4 @@
-// The host's "Dictionary": its setter found by signature through "REALLoadObjectMethod" (each
+// The host's "Dictionary": its setter found by its declaration through "REALLoadObjectMethod" (each
 // lookup counted on the Dictionary), pairs kept in the order of their first assignment with a
 // lock of the Dictionary's own on each key and value, a nil key as a key of its own, a repeated
 // key replacing the value in place, and what the setter refuses.
@@ -48,16 +48,17 @@ class DictionaryTest : public BalancedBooksTest {
   }
 };
 
-TEST_F(DictionaryTest, TheSetterIsFoundBySignatureAndEachLookupIsCounted) {
+TEST_F(DictionaryTest, TheSetterIsFoundByItsDeclarationAndEachLookupIsCounted) {
   ObjectRef dictionary = NewDictionary();
   ASSERT_TRUE(dictionary);
   Setter setter = Load(dictionary);
   EXPECT_NE(setter, nullptr);
-  EXPECT_EQ(Load(dictionary, "value(k as variant, assigns v as VARIANT)"), setter) << "names and case do not count";
+  EXPECT_EQ(Load(dictionary, "value(KEY as variant,assigns _VALUE as VARIANT)"), setter) << "case and blanks do not count";
+  EXPECT_EQ(Load(dictionary, "Value(k As Variant, Assigns v As Variant)"), nullptr) << "parameter names count";
   EXPECT_EQ(Load(dictionary, "Value(key As Variant, _value As Variant)"), nullptr) << "Assigns counts";
   EXPECT_EQ(Load(dictionary, "Value(key As Variant) As Variant"), nullptr);
   EXPECT_EQ(Load(dictionary, "not a declaration("), nullptr);
-  EXPECT_EQ(host.MethodLookupCount(dictionary), 5);
+  EXPECT_EQ(host.MethodLookupCount(dictionary), 6);
   EXPECT_EQ(host.MethodLookupCount(NewDictionary()), 0) << "counted on each Dictionary apart";
   EXPECT_EQ(Load(host.NewInstance("RuntimeException")), nullptr);
 }

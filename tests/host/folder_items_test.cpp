@@ -80,6 +80,7 @@ TEST_F(FolderItemTest, AParentThatIsNoExistingFolderGivesNil) {
   for (const FSRef& parent : {file, gone, zero}) EXPECT_FALSE(FromParent(parent, NameOf(u"child")));
   auto entry = EntryAs<REALFolderItemFromParentFSRefProc>(host, "REALFolderItemFromParentFSRef");
   EXPECT_EQ(entry(nullptr, nullptr), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"REALFolderItemFromParentFSRef: (nil) is nil where it takes an FSRef"})) << "nil is misuse";
 }
 
 TEST_F(FolderItemTest, AnFSSpecGivesTheItemItNames) {
@@ -96,6 +97,7 @@ TEST_F(FolderItemTest, AnFSSpecGivesTheItemItNames) {
   std::memset(&garbage, 0x7F, sizeof garbage);
   EXPECT_EQ(entry(&garbage), nullptr);
   EXPECT_EQ(entry(nullptr), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"FolderItemFromFSSpec: (nil) is nil where it takes an FSSpec"})) << "nil is misuse";
   EXPECT_EQ(host.CallCount("FolderItemFromFSSpec"), 3);
 }
 

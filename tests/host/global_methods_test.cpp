@@ -1,5 +1,5 @@
 // "REALLoadGlobalMethod" and the global method it finds, "GetTrueFolderItem(path As String,
-// pathMode As Integer) As FolderItem": found by signature, missing per configuration; the method
+// pathMode As Integer) As FolderItem": found by its declaration, missing per configuration; the method
 // gives FolderItems for POSIX paths (mode 3) whose folder exists, and nil for anything else.
 #include <string>
 
@@ -31,11 +31,13 @@ class GlobalMethodTest : public BalancedBooksTest {
   files::TemporaryFolder folder;
 };
 
-TEST_F(GlobalMethodTest, TheMethodIsFoundByItsSignature) {
+TEST_F(GlobalMethodTest, TheMethodIsFoundByItsDeclaration) {
   void* method = reinterpret_cast<void*>(Method());
   ASSERT_NE(method, nullptr);
-  EXPECT_EQ(Load(nullptr, "gettruefolderitem(p as string, mode as integer) as folderitem"), method);
-  for (const char* other : {"GetTrueFolderItem(path As String) As FolderItem",
+  EXPECT_EQ(Load(nullptr, "gettruefolderitem( PATH as string,pathmode AS integer )  as folderitem"), method);
+  for (const char* other : {"GetTrueFolderItem(p As String, mode As Integer) As FolderItem",
+                            "GetTrueFolderItem(path As String, pathModes As Integer) As FolderItem",
+                            "GetTrueFolderItem(path As String) As FolderItem",
                             "GetTrueFolderItem(path As String, pathMode As Integer)",
                             "GetTrueFolderItem(path As String, pathMode As String) As FolderItem",
                             "GetFolderItem(path As String, pathMode As Integer) As FolderItem", "not a (declaration",
@@ -43,8 +45,9 @@ TEST_F(GlobalMethodTest, TheMethodIsFoundByItsSignature) {
     EXPECT_EQ(Load(nullptr, other), nullptr) << other;
   }
   EXPECT_EQ(Load(nullptr, nullptr), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"REALLoadGlobalMethod: (nil) is nil where it takes a declaration"})) << "nil is misuse";
   EXPECT_EQ(Load("FolderItemModule", "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"), nullptr);
-  EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), 10);
+  EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), 12);
 }
 
 TEST_F(GlobalMethodTest, AHostCanLackTheMethodOrTheEntry) {
@@ -63,6 +66,11 @@ TEST_F(GlobalMethodTest, POSIXPathsWhoseFolderExistsGiveFolderItems) {
   EXPECT_EQ(ItemPath(folder.path() + "/", 3), folder.path());
   EXPECT_EQ(ItemPath("/", 3), "/");
   EXPECT_EQ(ItemPath(folder.PathOf("caf\xE9"), 3), folder.PathOf("caf\xE9")) << "a UTF-8 string's bytes as they are";
+  const std::string accented = folder.MakeFile("caf\xC3\xA9");
+  EXPECT_EQ(ItemPath(accented, 3, kEncodingUTF8), accented);
+  EXPECT_EQ(ItemPath(accented, 3, kEncodingASCII), "<nil>") << "read by its encoding, not as UTF-8";
+  EXPECT_EQ(ItemPath(file, 3, kEncodingASCII), file) << "an ASCII path";
+  EXPECT_EQ(ItemPath(folder.PathOf("caf\xE9"), 3, kEncodingWindowsLatin1), accented) << "converted from Latin-1";
   std::u16string wide = u"/tmp";
   EXPECT_EQ(ItemPath(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2), 3, kEncodingUTF16),
             "/tmp");
@@ -77,6 +85,7 @@ TEST_F(GlobalMethodTest, OtherModesPathsAndStringsGiveNil) {
   EXPECT_EQ(ItemPath(folder.PathOf("nowhere/file.txt"), 3), "<nil>");
   EXPECT_EQ(ItemPath(file + "/child", 3), "<nil>") << "a file holds nothing";
   EXPECT_EQ(Method()(nullptr, 3), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"GetTrueFolderItem: (nil) is nil where it takes a path"})) << "nil is misuse";
   int garbage = 0;
   EXPECT_EQ(Method()(reinterpret_cast<REALstring>(&garbage), 3), nullptr);
   EXPECT_EQ(TakeStringMisuses().size(), 1u);

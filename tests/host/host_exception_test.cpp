@@ -91,7 +91,8 @@ TEST_F(HostExceptionTest, SettersRefuseUnknownPropertiesWrongTypesAndNonObjects)
   EXPECT_EQ(SetMessage(exception, nullptr, text), 0u);
   EXPECT_EQ(setInteger(exception, "Message", 3), 0u);
   EXPECT_EQ(StringLockCount(text), 1);
-  EXPECT_TRUE(TakeHostMisuses().empty());
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"REALSetPropValueString: (nil) is nil where it takes a property name"}))
+      << "only the nil name is misuse";
   int notAnObject = 0;
   EXPECT_EQ(setInteger(reinterpret_cast<REALobject>(&notAnObject), "ErrorNumber", 3), 0u);
   EXPECT_EQ(SetMessage(exception, "Message", reinterpret_cast<HostString*>(&notAnObject)), 0u);

@@ -52,8 +52,10 @@ TEST_P(MemoryBlockTest, AnEmptyBlockHasAnAddressAndImpossibleSizesGiveNil) {
 TEST_P(MemoryBlockTest, WhatIsNoBlockHasNoAddress) {
   ObjectRef exception = host.NewInstance("RuntimeException");
   EXPECT_EQ(Pointer(exception), nullptr);
+  EXPECT_EQ(TakeHostMisuses().size(), 1u);
   EXPECT_EQ(Pointer(ObjectRef()), nullptr);
-  EXPECT_EQ(TakeHostMisuses().size(), 1u) << "nil is no misuse";
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"memoryBlockGetPtr: (nil) is nil where it takes a MemoryBlock"})) << "nil is misuse";
+
   EXPECT_THROW(host.MemoryBlockBytes(exception), std::invalid_argument);
 }
 

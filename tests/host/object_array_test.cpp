@@ -174,6 +174,28 @@ TEST_F(ObjectArrayTest, AHostOfShortArraysMakesEachWithFewerElementsThanAsked) {
   EXPECT_EQ(create(kObjectArrayElementType, -2), nullptr) << "a bound below -1 is still refused";
 }
 
+// Each slot of a new array holds an Integer Variant of its index that only the array locks; a
+// store over it gives it back, and the array's end gives back the rest.
+TEST_F(ObjectArrayTest, AHostOfFilledArraysPutsAnObjectOfItsOwnInEverySlot) {
+  Host filled({.version = 2019.1, .arraysComeFilled = true, .loadPlugin = false});
+  auto create = EntryAs<RuntimeArrayCreateSingleDimBoundedArrayProc>(filled, "RuntimeArrayCreateSingleDimBoundedArray");
+  ObjectRef array = ObjectRef::Adopt(AsHostObject(create(kObjectArrayElementType, 2)));
+  ASSERT_TRUE(array);
+  std::vector<ObjectRef> slots = filled.ArrayElements(array);
+  ASSERT_EQ(slots.size(), 3u);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(filled.VariantValue(slots[i]).integer(), i);
+    EXPECT_EQ(ObjectLockCount(slots[i].get()), 2) << "the array's and ours";
+  }
+  HostObject* first = slots[0].get();
+  slots.clear();
+  auto set = EntryAs<GetArraySetProc>(filled, "PluginObjectArraySetProc")(AsPluginObject(array.get()));
+  set(AsPluginObject(array.get()), nullptr, 0);
+  EXPECT_FALSE(IsLiveObject(first)) << "the store gave the filler back";
+  ObjectRef empty = ObjectRef::Adopt(AsHostObject(create(kObjectArrayElementType, -1)));
+  EXPECT_TRUE(filled.ArrayElements(empty).empty());
+}
+
 class ArrayWord7Test : public ObjectArrayFixture, public testing::WithParamInterface<HostVersion> {
  protected:
   ArrayWord7Test() : ObjectArrayFixture(GetParam().version) {}

@@ -83,7 +83,10 @@ TEST_F(ObjectLifetimeTest, NilIsIgnoredAndAnUnknownClassGivesNil) {
   Lock(nullptr);
   Unlock(nullptr);
   EXPECT_EQ(NewInstance("NoSuchClassKZR"), nullptr);
+  EXPECT_TRUE(TakeHostMisuses().empty()) << "locks take nil; an unknown class is no misuse";
   EXPECT_EQ(NewInstance(nullptr), nullptr);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"PluginNewInstance: (nil) is nil where it takes a class name"})) << "nil is misuse";
+
   EXPECT_FALSE(host.NewInstance(""));
   EXPECT_EQ(gConstructed, 0);
 }

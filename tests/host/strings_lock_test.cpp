@@ -34,17 +34,23 @@ TEST_F(StringLockTest, AStringLivesUntilItsLastUnlock) {
   EXPECT_EQ(LiveStringCount(), liveBefore);
 }
 
-TEST_F(StringLockTest, NullIsIgnoredWithoutAReport) {
+// Locks, unlocks and the conversion take NULL (plug-ins hand the conversion a build's result
+// unchecked); the encoding and data entries do not, and report it.
+TEST_F(StringLockTest, NullIsIgnoredByLocksAndTheConversionAndReportedByTheRest) {
   LockString(nullptr);
   UnlockString(nullptr);
   LockStringEntry(nullptr);
   UnlockStringEntry(nullptr);
+  EXPECT_EQ(ConvertStringEntry(nullptr, kEncodingUTF8), nullptr);
+  EXPECT_TRUE(TakeHostMisuses().empty());
   SetStringEncodingEntry(nullptr, kEncodingUTF8);
   EXPECT_EQ(GetStringEncodingEntry(nullptr), 0u);
-  EXPECT_EQ(ConvertStringEntry(nullptr, kEncodingUTF8), nullptr);
   StringDataRecord record{};
   EXPECT_EQ(GetStringDataEntry(nullptr, kEncodingUTF8, &record), 0);
   EXPECT_EQ(StringMisuseCount(), 0u);
+  EXPECT_EQ(TakeHostMisuses(), (std::vector<std::string>{"REALSetStringEncoding: (nil) is nil where it takes a host string",
+                                                        "REALGetStringEncoding: (nil) is nil where it takes a host string",
+                                                        "PluginGetStringData: (nil) is nil where it takes a host string"}));
 }
 
 struct MisuseCase {

@@ -23,12 +23,19 @@ TEST_F(CFTest, DataHoldsACopyOfTheBytes) {
   EXPECT_EQ(CFHash(data.get()), CFHash(same.get()));
 }
 
-TEST_F(CFTest, EmptyDataHasNoBytePointerAndBadInputNoData) {
-  Owned<CFDataRef> empty(CFDataCreate(nullptr, nullptr, 0));
-  ASSERT_TRUE(empty);
-  EXPECT_EQ(CFDataGetLength(empty.get()), 0);
-  EXPECT_EQ(CFDataGetBytePtr(empty.get()), nullptr);
+// Empty data has a bytes address when it was made from one and none when it was made from NULL,
+// so that callers meet both kinds; either way its length is 0 and the two are equal.
+TEST_F(CFTest, EmptyDataHasABytePointerOnlyWhenMadeFromOneAndBadInputNoData) {
   const UInt8 byte = 1;
+  Owned<CFDataRef> withAddress(CFDataCreate(nullptr, &byte, 0));
+  Owned<CFDataRef> withoutAddress(CFDataCreate(nullptr, nullptr, 0));
+  ASSERT_TRUE(withAddress);
+  ASSERT_TRUE(withoutAddress);
+  EXPECT_EQ(CFDataGetLength(withAddress.get()), 0);
+  EXPECT_EQ(CFDataGetLength(withoutAddress.get()), 0);
+  EXPECT_NE(CFDataGetBytePtr(withAddress.get()), nullptr);
+  EXPECT_EQ(CFDataGetBytePtr(withoutAddress.get()), nullptr);
+  EXPECT_TRUE(CFEqual(withAddress.get(), withoutAddress.get()));
   EXPECT_EQ(CFDataCreate(nullptr, &byte, -1), nullptr);
   EXPECT_EQ(CFDataCreate(nullptr, nullptr, 1), nullptr);
 }

@@ -1,6 +1,7 @@
 // The fixture of the I/O Kit stand-in tests: every test starts from a fresh registry and ends
 // with the books balanced (no handle left open, no misuse of a handle or a CF object, no Core
-// Foundation object alive beyond the baseline), checked here and nowhere else; and owners for handles and CF objects.
+// Foundation object alive beyond the baseline), checked here and nowhere else; owners for handles and CF
+// objects; and an entry's properties.
 #ifndef KZR_TESTS_PLATFORM_IOKIT_BOOKS_H
 #define KZR_TESTS_PLATFORM_IOKIT_BOOKS_H
 
@@ -73,6 +74,13 @@ struct CFReleaser {
 };
 template <typename Ref>
 using OwnedCF = std::unique_ptr<std::remove_pointer_t<Ref>, CFReleaser>;
+
+// The entry's properties as a dictionary the caller owns, or null when the call fails.
+inline CFMutableDictionaryRef PropertiesOf(io_registry_entry_t entry) {
+  CFMutableDictionaryRef properties = nullptr;
+  kern_return_t result = IORegistryEntryCreateCFProperties(entry, &properties, kCFAllocatorDefault, 0);
+  return result == KERN_SUCCESS ? properties : nullptr;
+}
 
 }  // namespace kzr::iokit::testing
 

@@ -12,13 +12,6 @@ class EntryValuesTest : public IOKitTest {
   // Returns a new number that the caller owns.
   static CFNumberRef NewNumber(int value) { return CFNumberCreate(nullptr, kCFNumberIntType, &value); }
 
-  // The entry's properties as a dictionary the caller owns, or null when the call fails.
-  static CFMutableDictionaryRef PropertiesOf(io_registry_entry_t entry) {
-    CFMutableDictionaryRef properties = nullptr;
-    kern_return_t result = IORegistryEntryCreateCFProperties(entry, &properties, kCFAllocatorDefault, 0);
-    return result == KERN_SUCCESS ? properties : nullptr;
-  }
-
   EntryRef disk = AddEntry("IOBlockStorageDriver", "disk0");
 };
 

@@ -38,6 +38,10 @@ KZR_CF_CONTROL void ClearMisuseReports();
 // oldest at once.
 KZR_CF_CONTROL void SetQuarantineLimit(size_t objects);
 
+// True when `ref` is an object that is alive (a static one included); false for a freed object,
+// NULL and anything else. Neither a call nor misuse.
+KZR_CF_CONTROL bool IsLiveObject(CFTypeRef ref);
+
 // ---- Calls and faults ----
 
 // The name that stands for every function that can fail at once in FailCall: with it the nth
@@ -60,6 +64,13 @@ KZR_CF_CONTROL int CallCount(const char* function);
 KZR_CF_CONTROL void ResetCallCounts();
 
 // ---- Objects no CF call makes ----
+
+// Returns a new copy the caller owns of the property list `value`, built anew as a list read back
+// from its serialisation is: every dictionary and array (mutable), set, string, number, date and
+// data is a new object, in the same order; booleans and the null stay the statics; values of
+// other types (and dictionaries and arrays used as keys or set members) are shared, retained. NULL for NULL or when memory runs out.
+// Its calls are neither counted nor failed.
+KZR_CF_CONTROL CFTypeRef CreateFreshCopy(CFTypeRef value);
 
 // A new object without content whose CFGetTypeID is `typeID`, for callers that dispatch on type
 // IDs: the types known by type ID alone (CFSet, CFUUID, CGImage, CTLine, ...: pass their

@@ -88,6 +88,11 @@ void ReportImmutable(const Object* object, const char* function) {
 
 size_t LiveObjectCount() { return TheBooks().live; }
 
+bool IsLiveObject(CFTypeRef ref) {
+  const Object* object = ref ? FindKnown(ref) : nullptr;
+  return object && object->type && !object->Is(kFreedObject);
+}
+
 size_t MisuseCount() { return TheBooks().misuseCount; }
 
 std::vector<std::string> MisuseReports() { return TheBooks().reports; }

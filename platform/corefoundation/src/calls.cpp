@@ -29,6 +29,7 @@ bool CountsDownToFailure(CallBook& book) { return book.countdown > 0 && --book.c
 CallBook& BookOfCall(const char* function) { return TheCallBooks().byName[function ? function : ""]; }
 
 bool FaultFires(CallBook& book) {
+  if (gQuietCalls > 0) return false;
   static CallBook& anyFailableCall = BookOfCall(kAnyFailableCall);
   const bool own = CountsDownToFailure(book);
   const bool any = CountsDownToFailure(anyFailableCall);

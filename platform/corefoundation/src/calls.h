@@ -12,15 +12,29 @@ struct CallBook {
 
 // The book of the named function, made on first use; it stays at the same address for good.
 CallBook& BookOfCall(const char* function);
-// Counts down an armed book; true when this call is the one chosen to fail.
+// Counts down an armed book; true when this call is the one chosen to fail. Never while the
+// calls are quiet.
 bool FaultFires(CallBook& book);
+
+// Above 0 while the stand-in works for another stand-in through its own public calls (a fresh
+// copy for I/O Kit): those calls are then neither counted nor failed, as if made inside.
+inline int gQuietCalls = 0;
+
+// Keeps the calls quiet for its scope.
+class QuietCalls {
+ public:
+  QuietCalls() { ++gQuietCalls; }
+  ~QuietCalls() { --gQuietCalls; }
+  QuietCalls(const QuietCalls&) = delete;
+  QuietCalls& operator=(const QuietCalls&) = delete;
+};
 
 }  // namespace kzr::cf
 
 // Counts a call of the enclosing public function.
 #define KZR_CF_CALL()                                                          \
   static ::kzr::cf::CallBook& kzr_call_book = ::kzr::cf::BookOfCall(__func__); \
-  ++kzr_call_book.calls
+  kzr_call_book.calls += ::kzr::cf::gQuietCalls == 0
 
 // Counts a call of the enclosing public function and returns `failed` when a fault fires.
 #define KZR_CF_FAILABLE_CALL(failed) \

@@ -1,22 +1,32 @@
 // CFData: a copy of a run of bytes; and, for the control side, data that reports a length it
-// does not hold.
+// does not hold. Empty data made from a bytes address has an address of its own, empty data made
+// from none has none, so that callers meet both.
 #include <CFStandIn.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "calls.h"
+#include "fresh_copy.h"
 #include "object.h"
 #include "type_ids.h"
 
 struct __CFData : kzr::cf::Object {
   static const kzr::cf::TypeClass kClass;
 
-  __CFData(const UInt8* first, size_t count, CFIndex reported) : bytes(first, first + count), length(reported) {}
+  __CFData(const UInt8* first, size_t count, CFIndex reported, bool addressed)
+      : bytes(first, first + count), length(reported), hasAddress(addressed || count > 0) {}
   void Finalize() { std::vector<UInt8>().swap(bytes); }
+  // The bytes' address: null only for empty data made without one.
+  const UInt8* Address() const {
+    static const UInt8 kNoBytes[1] = {};
+    if (!hasAddress) return nullptr;
+    return bytes.empty() ? kNoBytes : bytes.data();
+  }
 
   std::vector<UInt8> bytes;
-  const CFIndex length;  // the length reported, which is bytes.size() but for control-made data
+  const CFIndex length;   // the length reported, which is bytes.size() but for control-made data
+  const bool hasAddress;  // false only for empty data made from no address
 };
 
 namespace {
@@ -44,7 +54,13 @@ namespace kzr::cf {
 CFDataRef CreateDataReportingLength(CFIndex reportedLength) {
   static const UInt8 kZeros[16] = {};
   if (reportedLength < 0) return nullptr;
-  return NewObject<__CFData>(0, kZeros, sizeof kZeros, reportedLength);
+  return NewObject<__CFData>(0, kZeros, sizeof kZeros, reportedLength, true);
+}
+
+CFDataRef CopyDataAfresh(CFDataRef data) {
+  const __CFData* live = Use<__CFData>(data, "CreateFreshCopy");
+  if (!live) return nullptr;
+  return NewObject<__CFData>(0, live->bytes.data(), live->bytes.size(), live->length, live->hasAddress);
 }
 
 }  // namespace kzr::cf
@@ -54,11 +70,11 @@ extern "C" {
 KZR_CF_GET_TYPE_ID_FUNCTION(CFDataGetTypeID, kzr::cf::kDataTypeID)
 
 // Returns a new data object the caller owns with a copy of the bytes; NULL for a negative
-// length or missing bytes.
+// length or missing bytes. Empty data has a bytes address when `bytes` is not NULL.
 CFDataRef CFDataCreate(CFAllocatorRef, const UInt8* bytes, CFIndex length) {
   KZR_CF_FAILABLE_CALL(nullptr);
   if (length < 0 || (!bytes && length > 0)) return nullptr;
-  return kzr::cf::NewObject<__CFData>(0, bytes, static_cast<size_t>(length), length);
+  return kzr::cf::NewObject<__CFData>(0, bytes, static_cast<size_t>(length), length, bytes != nullptr);
 }
 
 CFIndex CFDataGetLength(CFDataRef data) {
@@ -67,11 +83,11 @@ CFIndex CFDataGetLength(CFDataRef data) {
   return live ? live->length : 0;
 }
 
-// Returns the data's own bytes (valid while it lives); NULL for empty data.
+// Returns the data's own bytes (valid while it lives); NULL for empty data made without bytes.
 const UInt8* CFDataGetBytePtr(CFDataRef data) {
   KZR_CF_FAILABLE_CALL(nullptr);
   const __CFData* live = kzr::cf::Use<__CFData>(data, __func__);
-  return live && !live->bytes.empty() ? live->bytes.data() : nullptr;
+  return live ? live->Address() : nullptr;
 }
 
 }  // extern "C"

@@ -22,6 +22,12 @@
 //   iterator when nothing matches; only kIOMasterPortDefault (0) is accepted as port.
 // - IOObjectGetClass of an iterator is "IOUserIterator"; IOObjectGetRetainCount of an iterator is
 //   the number of references held on its handle.
+// - IORegistryEntryCreateCFProperties builds the whole dictionary anew on every call, as I/O Kit
+//   unserialises it from the kernel: no value (sets and their members included) is shared with
+//   the registry or with an earlier call's dictionary, but values of types that no serialisation
+//   carries (URLs, which test registries hold), which are shared, retained. Only the default
+//   allocator (NULL) and options 0 are accepted; anything else is kIOReturnBadArgument and
+//   reported as misuse.
 #ifndef KZR_PLATFORM_IOKIT_STANDIN_H
 #define KZR_PLATFORM_IOKIT_STANDIN_H
 
@@ -51,7 +57,8 @@ struct EntryRef {
 
 // Empties the registry down to the root ("Root", class "IORegistryEntry") with the planes
 // "IOService", "IODeviceTree", "IOPower", "IOUSB", "IOFireWire" and "IOAudio"; releases every
-// property value the registry held, disarms every fault and zeroes call and fault counts.
+// property value the registry held, disarms every fault, zeroes call and fault counts and stops
+// the call log.
 // Handles stay open (their books are kept); calls on handles from before the reset fail.
 KZR_IOKIT_CONTROL void ResetRegistry();
 
@@ -141,6 +148,20 @@ KZR_IOKIT_CONTROL int InjectedFaultCount();
 // Calls of the named function since the last ResetRegistry, failed ones included; -1 for a name
 // that is no I/O Kit function here.
 KZR_IOKIT_CONTROL int CallCount(const char* function);
+
+// ---- Call log ----
+
+// Empties the call log and starts it: from then on every I/O Kit call (failed ones included)
+// adds a line, the function's name followed by what its handle argument names, if it takes one:
+// "IOObjectRelease entry Accel", "IOIteratorNext iterator", "IOObjectRelease handle 0x1009" for a
+// handle that is not open. Each property dictionary that IORegistryEntryCreateCFProperties hands
+// out meanwhile adds "freed properties of <entry's default name>" where its last release falls,
+// between the two calls around it (or at the end, when CallLog reads it).
+KZR_IOKIT_CONTROL void StartCallLog();
+// The lines logged since StartCallLog.
+KZR_IOKIT_CONTROL std::vector<std::string> CallLog();
+// Stops the log and forgets it; ResetRegistry does too. Off at load.
+KZR_IOKIT_CONTROL void StopCallLog();
 
 }  // namespace kzr::iokit
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "call_log.h"
+
 namespace kzr::iokit {
 namespace {
 
@@ -49,7 +51,8 @@ const char* CallName(Call call) {
   return kCallNames[static_cast<size_t>(call)];
 }
 
-bool EnterCall(Call call) {
+bool EnterCall(Call call, uint32_t handle) {
+  LogCall(call, handle);
   CallBook& book = Book();
   size_t position = static_cast<size_t>(call);
   ++book.calls[position];

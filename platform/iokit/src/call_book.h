@@ -5,6 +5,7 @@
 #define KZR_IOKIT_CALL_BOOK_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace kzr::iokit {
 
@@ -23,8 +24,9 @@ enum class Call : size_t {
 
 const char* CallName(Call call);
 
-// Counts a call of `call`; true when an armed fault fires on it, so that the call must fail.
-bool EnterCall(Call call);
+// Counts a call of `call` and logs it with its handle argument (0: none); true when an armed
+// fault fires on it, so that the call must fail.
+bool EnterCall(Call call, uint32_t handle = 0);
 
 // Zeroes every call count (the control side's FailCall, ClearFaults, InjectedFaultCount and
 // CallCount are defined beside it).

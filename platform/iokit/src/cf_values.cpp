@@ -1,5 +1,7 @@
-// Property dictionaries and the text of Core Foundation strings.
+// Property dictionaries, fresh copies of them, and the text of Core Foundation strings.
 #include "cf_values.h"
+
+#include <CFStandIn.h>
 
 #include <vector>
 
@@ -7,6 +9,15 @@ namespace kzr::iokit {
 
 CFMutableDictionaryRef NewPropertyDictionary() {
   return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+}
+
+CFMutableDictionaryRef FreshDictionaryCopy(CFDictionaryRef properties) {
+  CFTypeRef copy = kzr::cf::CreateFreshCopy(properties);
+  if (!copy || CFGetTypeID(copy) == CFDictionaryGetTypeID()) {
+    return static_cast<CFMutableDictionaryRef>(const_cast<void*>(copy));
+  }
+  CFRelease(copy);
+  return nullptr;
 }
 
 bool TextOfCFString(CFTypeRef value, std::string* text) {

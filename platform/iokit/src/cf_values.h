@@ -12,6 +12,10 @@ namespace kzr::iokit {
 // Returns a new empty dictionary with the CF-type callbacks that the caller owns, or NULL.
 CFMutableDictionaryRef NewPropertyDictionary();
 
+// Returns a new mutable dictionary the caller owns with the pairs of `properties`, every value
+// built anew (CreateFreshCopy of the CF stand-in), or NULL.
+CFMutableDictionaryRef FreshDictionaryCopy(CFDictionaryRef properties);
+
 // The UTF-8 text of `value`; false when it is null, not a string or cannot be converted.
 bool TextOfCFString(CFTypeRef value, std::string* text);
 

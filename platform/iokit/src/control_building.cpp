@@ -30,6 +30,7 @@ void ResetRegistry() {
   TheRegistry().Reset();
   ClearFaults();
   ForgetCalls();
+  StopCallLog();
 }
 
 EntryRef RootEntry() {

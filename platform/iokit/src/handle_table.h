@@ -52,10 +52,10 @@ class HandleTable {
   size_t MisuseCount() const { return misuseCount_; }
   std::vector<std::string> MisuseReports() const { return misuseReports_; }
   void ClearMisuse();
-
- private:
+  // Books one misuse of `handle` by `call`: "<call>: handle 0x... <what>".
   void ReportMisuse(Handle handle, const char* call, const char* what);
 
+ private:
   std::unordered_map<Handle, HandleRecord> open_;
   Handle next_;
   size_t misuseCount_ = 0;

@@ -19,7 +19,7 @@ IteratorState* IteratorForCall(io_iterator_t iterator, Call call) {
 // Hands the caller a new iterator over the entry's children (or parents) in the plane.
 kern_return_t OpenLinkIterator(io_registry_entry_t handle, const char* plane, io_iterator_t* iterator,
                                Call call, bool children) {
-  if (EnterCall(call)) return kIOReturnError;
+  if (EnterCall(call, handle)) return kIOReturnError;
   uint32_t entry = EntryForCall(handle, call);
   Registry& registry = TheRegistry();
   StringId planeId = registry.KnownPlane(plane, sizeof(io_name_t));
@@ -37,7 +37,7 @@ kern_return_t OpenLinkIterator(io_registry_entry_t handle, const char* plane, io
 
 // Returns the next entry as a new handle that the caller owns; 0 at the end.
 io_object_t IOIteratorNext(io_iterator_t iterator) {
-  if (EnterCall(Call::IOIteratorNext)) return IO_OBJECT_NULL;
+  if (EnterCall(Call::IOIteratorNext, iterator)) return IO_OBJECT_NULL;
   IteratorState* state = IteratorForCall(iterator, Call::IOIteratorNext);
   if (!state || state->next >= state->entries.size()) return IO_OBJECT_NULL;
   io_object_t entry = OpenEntryHandle(state->entries[state->next]);
@@ -46,7 +46,7 @@ io_object_t IOIteratorNext(io_iterator_t iterator) {
 }
 
 void IOIteratorReset(io_iterator_t iterator) {
-  if (EnterCall(Call::IOIteratorReset)) return;
+  if (EnterCall(Call::IOIteratorReset, iterator)) return;
   IteratorState* state = IteratorForCall(iterator, Call::IOIteratorReset);
   if (state) state->next = 0;
 }

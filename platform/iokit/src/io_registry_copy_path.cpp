@@ -12,7 +12,7 @@ using namespace kzr::iokit;
 // Returns the whole path as a string that the caller owns; NULL when the entry is not attached in
 // the plane, the plane is unknown or the handle names no entry.
 CFStringRef IORegistryEntryCopyPath(io_registry_entry_t entry, const io_name_t plane) {
-  if (EnterCall(Call::IORegistryEntryCopyPath)) return nullptr;
+  if (EnterCall(Call::IORegistryEntryCopyPath, entry)) return nullptr;
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryCopyPath);
   const Registry& registry = TheRegistry();
   StringId planeId = registry.KnownPlane(plane, sizeof(io_name_t));

@@ -1,6 +1,7 @@
 // The registry's root, and an entry's name and path in a plane and its properties.
 #include <IOKit/IOKitLib.h>
 
+#include "call_log.h"
 #include "call_support.h"
 #include "cf_values.h"
 #include "registry_paths.h"
@@ -16,7 +17,7 @@ io_registry_entry_t IORegistryGetRootEntry(mach_port_t masterPort) {
 // The entry's name in the plane, or its default name when it has none there or the plane is
 // null, empty or unknown; cut to 127 bytes.
 kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_name_t plane, io_name_t name) {
-  if (EnterCall(Call::IORegistryEntryGetNameInPlane)) return kIOReturnError;
+  if (EnterCall(Call::IORegistryEntryGetNameInPlane, entry)) return kIOReturnError;
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryGetNameInPlane);
   if (position == kNoEntry || !name) return kIOReturnBadArgument;
   const Registry& registry = TheRegistry();
@@ -28,7 +29,7 @@ kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_
 // The path of the entry in the plane; kIOReturnBadArgument when it does not fit in 512 bytes
 // with its zero, or for an unknown plane; kIOReturnNotAttached when the entry is not in the plane.
 kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t plane, io_string_t path) {
-  if (EnterCall(Call::IORegistryEntryGetPath)) return kIOReturnError;
+  if (EnterCall(Call::IORegistryEntryGetPath, entry)) return kIOReturnError;
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryGetPath);
   const Registry& registry = TheRegistry();
   StringId planeId = registry.KnownPlane(plane, sizeof(io_name_t));
@@ -40,16 +41,22 @@ kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t 
   return kIOReturnSuccess;
 }
 
-// Hands the caller a new mutable dictionary with the entry's properties (values shared with the
-// registry, retained); the allocator and options are not looked at.
+// Hands the caller a new mutable dictionary with the entry's properties, every value built anew
+// (see CreateFreshCopy); only the default allocator and options 0 are accepted.
 kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMutableDictionaryRef* properties,
-                                                CFAllocatorRef, IOOptionBits) {
-  if (EnterCall(Call::IORegistryEntryCreateCFProperties)) return kIOReturnError;
+                                                CFAllocatorRef allocator, IOOptionBits options) {
+  if (EnterCall(Call::IORegistryEntryCreateCFProperties, entry)) return kIOReturnError;
+  const char* call = CallName(Call::IORegistryEntryCreateCFProperties);
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryCreateCFProperties);
-  if (position == kNoEntry || !properties) return kIOReturnBadArgument;
+  if (allocator != kCFAllocatorDefault) Handles().ReportMisuse(entry, call, "came with an allocator other than the default");
+  if (options != 0) Handles().ReportMisuse(entry, call, "came with options other than 0");
+  if (position == kNoEntry || !properties || allocator != kCFAllocatorDefault || options != 0) {
+    return kIOReturnBadArgument;
+  }
   CFMutableDictionaryRef stored = TheRegistry().EntryAt(position)->properties;
-  CFMutableDictionaryRef copy = stored ? CFDictionaryCreateMutableCopy(nullptr, 0, stored) : NewPropertyDictionary();
+  CFMutableDictionaryRef copy = stored ? FreshDictionaryCopy(stored) : NewPropertyDictionary();
   if (!copy) return kIOReturnNoMemory;
+  LogPropertiesHandedOut(copy, position);
   *properties = copy;
   return kIOReturnSuccess;
 }

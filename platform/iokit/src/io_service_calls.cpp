@@ -52,7 +52,7 @@ kern_return_t IOServiceGetMatchingServices(mach_port_t masterPort, CFDictionaryR
 }
 
 kern_return_t IOServiceGetBusyState(io_service_t service, uint32_t* busyState) {
-  if (EnterCall(Call::IOServiceGetBusyState)) return kIOReturnError;
+  if (EnterCall(Call::IOServiceGetBusyState, service)) return kIOReturnError;
   uint32_t entry = EntryForCall(service, Call::IOServiceGetBusyState);
   if (entry == kNoEntry || !busyState) return kIOReturnBadArgument;
   *busyState = TheRegistry().EntryAt(entry)->busyState;
