@@ -186,7 +186,7 @@ class IoregTextReader {
     cutOff_ = true;
     if (std::string_view("+-o").substr(0, content.size()) == content.substr(0, 3)) {
       warnings_.push_back(LineText(line.number) + "the file is cut off inside this entry line; the entry is left out");
-    } else if (content[0] == '"' && !route_.empty()) {
+    } else if (content[0] == '"' && !route_.empty() && route_.back().block == Block::kOpen) {
       LeaveOut(LineText(line.number) + "the file is cut off inside the properties of \"" + route_.back().name + "\" (line " +
                std::to_string(route_.back().line) + "), which is left out");
     } else {
@@ -223,17 +223,22 @@ class IoregTextReader {
     }
     if (macRoman) CountQuirk({TextQuirk::kNotUtf8, line.number}, "in the entry line of \"" + entry.name + "\"");
     const size_t depth = prefix.size() / 2;
+    // An entry line closes every entry deeper than it; none of them, nor the entry it goes under,
+    // may have its properties open (so an entry left out is always the last one made).
     while (route_.size() > depth) {
-      if (route_.back().block == Block::kOpen) {
-        throw SnapshotError(LineText(line.number) + "the properties of \"" + route_.back().name + "\" (line " +
-                            std::to_string(route_.back().line) + ") are not closed with \"}\"");
-      }
+      if (route_.back().block == Block::kOpen) throw NotClosed(line.number, route_.back());
       route_.pop_back();
     }
+    if (!route_.empty() && route_.back().block == Block::kOpen) throw NotClosed(line.number, route_.back());
     drawing_.Entry(depth, prefix, line.number);
     ++entryLines_;
     route_.push_back(Place(entry, depth, line.number));
     if (route_.back().read) section_.PlaceOf(route_.back().index, plane_).shownLine = rest;  // once per entry
+  }
+
+  SnapshotError NotClosed(size_t line, const OpenEntry& entry) const {
+    return SnapshotError(LineText(line) + "the properties of \"" + entry.name + "\" (line " + std::to_string(entry.line) +
+                         ") are not closed with \"}\"");
   }
 
   // Where the entry goes: the root, a top-level entry under the root, or a child of the entry above.

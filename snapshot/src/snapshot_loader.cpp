@@ -37,7 +37,7 @@ RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& s
   if (BinaryPlist::Recognises(bytes)) {
     const BinaryPlist plist(bytes);
     if (KeyedArchive::Recognises(plist)) {
-      if (!source.plane.empty()) throw SnapshotError("an explorer's save holds every plane; it takes no plane name");
+      if (!source.plane.empty() && !source.planeUnlessSave) throw SnapshotError("an explorer's save holds every plane; it takes no plane name");
       form = SnapshotForm::kExplorerSave;
       return ReadIoregSave(KeyedArchive(plist));
     }

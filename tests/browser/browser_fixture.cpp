@@ -60,6 +60,14 @@ nlohmann::json BrowserTest::RunJson(std::vector<std::string> arguments) {
   return nlohmann::json::parse(run.out, nullptr, false);
 }
 
+nlohmann::json BrowserTest::RunJsonOfSearch(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "--json");
+  const BrowserRun run = Run(arguments);
+  const nlohmann::json found = nlohmann::json::parse(run.out, nullptr, false);
+  EXPECT_EQ(run.exitCode, found.empty() ? 3 : 0) << run.err;
+  return found;
+}
+
 std::string BrowserTest::WriteTempFile(const std::string& name, const std::string& bytes) {
   const std::string path = folder_ + "/" + name;
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -34,6 +34,8 @@ class BrowserTest : public BalancedBooksTest {
   static BrowserRun Run(const std::vector<std::string>& arguments);
   // Runs them with --json added; the output parsed (the test fails when the run fails).
   static nlohmann::json RunJson(std::vector<std::string> arguments);
+  // The same for a search that may find nothing (exit code 3, an empty array).
+  static nlohmann::json RunJsonOfSearch(std::vector<std::string> arguments);
 
   // A file in this test's temporary folder holding `bytes`; returns its path.
   std::string WriteTempFile(const std::string& name, const std::string& bytes);

@@ -1,6 +1,6 @@
 // Reading the command line: each command with its operands and options, options anywhere on
-// the line, and every malformed line refused with a reason (and, run whole, the usage text and
-// exit code 2).
+// the line, and every malformed line refused with a reason (and, run whole, that reason and where
+// the help is, exit code 2); each command's own --help.
 #include "browser_fixture.h"
 #include "command_line.h"
 
@@ -21,24 +21,30 @@ void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << c.name; }
 
 const AcceptedCase kAccepted[] = {
     {"NothingIsTheIOServiceTree", {}, {}},
-    {"TreeWithPlaneAndDepth", {"tree", "--plane", "IODeviceTree", "--depth", "2"}, {.plane = "IODeviceTree", .depth = 2u}},
+    {"TreeWithPlaneAndDepth", {"tree", "--plane", "IODeviceTree", "--depth", "2"}, {.plane = "IODeviceTree", .planeGiven = true, .depth = 2u}},
     {"OptionsBeforeTheCommand", {"--json", "--depth", "0", "tree"}, {.depth = 0u, .json = true}},
-    {"TreeWithProperties", {"tree", "-l", "--plane", "IOUSB"}, {.plane = "IOUSB", .properties = true}},
+    {"TreeWithProperties", {"tree", "-l", "--plane", "IOUSB"}, {.plane = "IOUSB", .planeGiven = true, .properties = true}},
     {"ShowAPath", {"show", "IOService:/A@1/B"}, {.command = Command::kShow, .path = "IOService:/A@1/B"}},
     {"ChildWithNegativeIndex", {"child", "IOService:/", "-1"}, {.command = Command::kChild, .path = "IOService:/", .childIndex = -1}},
     {"ChildWithLargestInteger", {"child", "/", "2147483647"}, {.command = Command::kChild, .path = "/", .childIndex = 2147483647}},
     {"MatchAClass", {"--json", "match", "IOBlockStorageDriver"}, {.command = Command::kMatch, .json = true, .className = "IOBlockStorageDriver"}},
     {"Drives", {"drives"}, {.command = Command::kDrives}},
     {"GpuAsJson", {"gpu", "--json"}, {.command = Command::kGpu, .json = true}},
-    {"FindWithEveryTest", {"find", "--plane", "IOUSB", "--name", "Hub", "--class", "IOUSBDevice", "--key", "USB Serial Number", "--value", "0"},
-     {.command = Command::kFind, .plane = "IOUSB", .findName = "Hub", .findClass = "IOUSBDevice", .findKey = "USB Serial Number", .findValue = "0"}},
+    {"FindWithEveryTest",
+     {"find", "--plane", "IOUSB", "--name", "Hub", "--class", "IOUSBDevice", "--class-contains", "Host", "--key", "USB Serial Number",
+      "--value", "0", "-i"},
+     {.command = Command::kFind, .plane = "IOUSB", .planeGiven = true, .findName = "Hub", .findClass = "IOUSBDevice",
+      .findClassContaining = "Host", .findKey = "USB Serial Number", .findValue = "0", .ignoreCase = true}},
     {"DiffOfTwoSnapshots", {"diff", "--plane", "IODeviceTree", "a.ioreg", "IOUSB=b.plist", "--json"},
-     {.command = Command::kDiff, .plane = "IODeviceTree", .json = true, .before = "a.ioreg", .after = "IOUSB=b.plist"}},
+     {.command = Command::kDiff, .plane = "IODeviceTree", .planeGiven = true, .json = true, .before = "a.ioreg", .after = "IOUSB=b.plist"}},
     {"SnapshotsInOrder", {"--snapshot", "a.ioreg", "tree", "--snapshot", "IODeviceTree=b.plist"}, {.snapshots = {"a.ioreg", "IODeviceTree=b.plist"}}},
     {"HostVersion", {"--host-version", "2013.04"}, {.hostVersion = 2013.04}},
     {"HostReportingNoVersion", {"--host-version", "none"}, {.hostVersion = std::nullopt}},
     {"Registered", {"registered", "--host-version", "2012"}, {.command = Command::kRegistered, .hostVersion = 2012.0}},
-    {"HelpWinsOverAnythingElse", {"show", "--help", "--bogus"}, {.command = Command::kHelp}},
+    {"HelpWinsOverAnythingElse", {"--help", "--bogus"}, {.command = Command::kHelp}},
+    {"HelpOfACommand", {"show", "--help", "--bogus"}, {.command = Command::kHelp, .helpOf = Command::kShow}},
+    {"HelpOfACommandAfterIt", {"--json", "-h", "find"}, {.command = Command::kHelp, .helpOf = Command::kFind}},
+    {"Planes", {"planes", "--json"}, {.command = Command::kPlanes, .json = true}},
     {"HtmlToStandardOutput", {"html", "--snapshot", "a.ioreg"}, {.command = Command::kHtml, .snapshots = {"a.ioreg"}}},
     {"HtmlToAFile", {"-o", "page.html", "html"}, {.command = Command::kHtml, .output = "page.html"}},
 };
@@ -94,6 +100,9 @@ const RefusedCase kRefused[] = {
     {"HtmlWithOperand", {"html", "page.html"}},
     {"OutputWithTree", {"tree", "-o", "page.html"}},
     {"OutputMissing", {"html", "-o"}},
+    {"IgnoreCaseWithTree", {"tree", "-i"}},
+    {"ClassContainsWithMatch", {"match", "IOMedia", "--class-contains", "Media"}},
+    {"PlanesWithOperand", {"planes", "IOService"}},
 };
 
 class RefusedLineTest : public BrowserTest, public testing::WithParamInterface<RefusedCase> {};
@@ -104,21 +113,78 @@ TEST_P(RefusedLineTest, GivesAReason) {
   EXPECT_FALSE(parsed.error.empty());
 }
 
-TEST_P(RefusedLineTest, RunPrintsReasonAndUsageAndExitsWith2) {
+// Two lines: the reason, then the help of the command named (of all commands when none is).
+TEST_P(RefusedLineTest, RunPrintsReasonAndWhereTheHelpIsAndExitsWith2) {
   const BrowserRun run = Run(GetParam().arguments);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kzr-ioreg: " + ParseCommandLine(GetParam().arguments).error + "\n" + ioreg::UsageText());
+  std::string command;  // the first word that names a command
+  for (const std::string& word : GetParam().arguments) {
+    for (const char* name : {"tree", "show", "child", "match", "drives", "gpu", "find", "diff", "html", "planes", "registered"}) {
+      if (command.empty() && word == name) command = word + " ";
+    }
+  }
+  EXPECT_EQ(run.err, "kzr-ioreg: " + ParseCommandLine(GetParam().arguments).error + "\nkzr-ioreg " + command + "--help\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest, testing::ValuesIn(kRefused), CaseName());
 
-TEST_F(BrowserTest, HelpPrintsUsageWithEveryExitCode) {
+TEST_F(BrowserTest, HelpPrintsUsageWithEveryCommandAndExitCode) {
   const BrowserRun run = Run({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, ioreg::UsageText());
   for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) EXPECT_NE(run.out.find(code), std::string::npos) << code;
+  for (const char* command : {"tree", "show", "child", "match", "drives", "gpu", "find", "diff", "html", "planes", "registered"}) {
+    EXPECT_NE(run.out.find(std::string("\n  ") + command), std::string::npos) << command;
+  }
 }
+
+struct CommandHelpCase {
+  const char* name;
+  std::vector<std::string> options;  // what the command's help lists, each at the start of a line
+  std::vector<std::string> absent;   // options of other commands
+};
+
+void PrintTo(const CommandHelpCase& c, std::ostream* out) { *out << c.name; }
+
+const CommandHelpCase kCommandHelp[] = {
+    {"tree", {"--plane", "--depth", "-l", "--snapshot", "--json"}, {"--name", "-o"}},
+    {"show", {"--snapshot", "--host-version", "--json"}, {"--plane", "--depth"}},
+    {"find", {"--plane", "--name", "--class", "--class-contains", "--key", "--value", "-i", "--snapshot"}, {"--depth", "-o"}},
+    {"diff", {"--plane", "--json"}, {"--snapshot", "--name"}},
+    {"html", {"-o", "--snapshot"}, {"--json", "--plane"}},
+    {"planes", {"--snapshot", "--json"}, {"--plane"}},
+    {"gpu", {"--snapshot", "--json"}, {"--plane"}},
+};
+
+class CommandHelpTest : public BrowserTest, public testing::WithParamInterface<CommandHelpCase> {};
+
+// `COMMAND --help`: its synopsis, the options the parser takes for it and no other, and an example
+// that the parser takes for that command.
+TEST_P(CommandHelpTest, ListsTheCommandsOptionsAndAnExample) {
+  const BrowserRun run = Run({GetParam().name, "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind(std::string("usage: kzr-ioreg ") + GetParam().name, 0), 0u) << run.out;
+  for (const std::string& option : GetParam().options) EXPECT_NE(run.out.find("\n  " + option + " "), std::string::npos) << option;
+  for (const std::string& option : GetParam().absent) EXPECT_EQ(run.out.find("\n  " + option + " "), std::string::npos) << option;
+  const std::string exampleHead = "Example:\n  kzr-ioreg ";
+  const size_t example = run.out.find(exampleHead);
+  ASSERT_NE(example, std::string::npos) << run.out;
+  std::vector<std::string> words;
+  std::string line = run.out.substr(example + exampleHead.size());
+  line = line.substr(0, line.find('\n'));
+  for (size_t at = 0; at < line.size();) {  // words, "quoted words" kept whole
+    const bool quoted = line[at] == '"';
+    const size_t end = quoted ? line.find('"', at + 1) + 1 : std::min(line.find(' ', at), line.size());
+    words.push_back(quoted ? line.substr(at + 1, end - at - 2) : line.substr(at, end - at));
+    at = end + 1;
+  }
+  const ioreg::ParsedCommandLine parsed = ParseCommandLine(words);
+  ASSERT_TRUE(parsed.options) << line << ": " << parsed.error;
+  EXPECT_EQ(parsed.commandName, GetParam().name) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandHelpTest, testing::ValuesIn(kCommandHelp), CaseName());
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -109,7 +109,7 @@ TEST_P(SavedDrivesTest, ListsTheMatchedDriversWithTheCountersTheSaveHolds) {
   const snapshot::RegistryModel model = ReadModel({file});
   const ModelPlane plane(model, "IOService");
   std::map<std::string, EntryIndex> entryAt = EntriesByPath(plane);
-  const json matched = RunJson({"match", "IOBlockStorageDriver", "--snapshot", file});
+  const json matched = RunJsonOfSearch({"match", "IOBlockStorageDriver", "--snapshot", file});
   const BrowserRun run = Run({"drives", "--json", "--snapshot", file});
   EXPECT_EQ(run.exitCode, matched.empty() ? 3 : 0) << run.err;
   const json drives = json::parse(run.out);

@@ -97,8 +97,8 @@ class RaisingChildTest : public BrowserTest, public testing::WithParamInterface<
   static std::string RaisedByHostCode(const std::vector<std::string>& components, int32_t index) {
     host::Host host({.version = 2019.1, .pluginPath = KZR_PLUGIN_PATH});
     host::Value node = host.CallModule("IORegistryKZR", "ServiceRoot");
-    // The tiny registry's paths start below the root's one child, the platform.
-    if (!components.empty()) node = host::Value::Object(host.ArrayElements(host.CallMethod(node.object(), "Children").object()).at(0));
+    // The tiny registry's paths start at the root's one child, the platform ("IOService:/").
+    node = host::Value::Object(host.ArrayElements(host.CallMethod(node.object(), "Children").object()).at(0));
     for (const std::string& name : components) {
       for (const host::ObjectRef& child : host.ArrayElements(host.CallMethod(node.object(), "Children").object())) {
         const host::Value childName = host.GetProperty(child, "Name");
@@ -142,12 +142,15 @@ void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
 
 const NothingCase kNothing[] = {
     {"NoDriver", {"drives"}, "kzr-ioreg: NextDrive gave no block-storage driver\n", "[]\n"},
-    {"NoAccelerator", {"gpu"}, "kzr-ioreg: PerformanceStatistics gave nil: no accelerator publishes any\n", "null\n"},
+    {"NoAccelerator", {"gpu"}, "kzr-ioreg: no accelerator publishes PerformanceStatistics\n", "[]\n"},
+    {"NoService", {"match", "NoSuchClass"}, "kzr-ioreg: no service matches NoSuchClass\n", "[]\n"},
+    {"NoEntryPasses", {"find", "--name", "Nowhere"}, "kzr-ioreg: no entry of IOService passes the tests\n", "[]\n"},
 };
 
 class NothingToShowTest : public BrowserTest, public testing::WithParamInterface<NothingCase> {};
 
-// The tiny registry has no block-storage driver and no accelerator.
+// The tiny registry has no block-storage driver and no accelerator; nothing found is exit 3 for
+// every command that searches.
 TEST_P(NothingToShowTest, ExitsWith3) {
   std::vector<std::string> arguments = GetParam().arguments;
   arguments.insert(arguments.end(), {"--snapshot", WriteSave(MakeTinyRegistry())});
@@ -193,7 +196,7 @@ void PrintTo(const BinaryCase& c, std::ostream* out) { *out << c.name; }
 const BinaryCase kBinaryCases[] = {
     {"Success", "tree --depth 0", 0, "+-o Root  <class IORegistryEntry>\n", ""},
     {"HostException", "child IOService:/ 9", 1, "", "OutOfBoundsException: Parameter index "},
-    {"BadUsage", "tree --depth deep", 2, "", "kzr-ioreg: --depth needs a valid value\nusage: kzr-ioreg"},
+    {"BadUsage", "tree --depth deep", 2, "", "kzr-ioreg: --depth needs a valid value\nkzr-ioreg tree --help\n"},
     {"BadSnapshot", "--snapshot /nonexistent/registry.ioreg", 2, "", "kzr-ioreg: /nonexistent/registry.ioreg: "},
     {"NotFound", "show IOService:/Nowhere", 3, "", "kzr-ioreg: no entry IOService:/Nowhere\n"},
 };

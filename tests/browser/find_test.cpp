@@ -1,6 +1,7 @@
-// find: every entry of a plane that passes all the tests given (Name and IOClass by substring,
-// IOClass also by a class it derives from, a property key exactly and a value by its text, both
-// at any depth), met as tree meets them; one path a line, or nodes with their properties.
+// find: every entry of a plane that passes all the tests given (Name by substring, IOClass as the
+// class or one derived from it as match takes it, or by substring with --class-contains, a
+// property key exactly and a value by its text, both at any depth; name, key and value ignoring
+// case with -i), met as tree meets them; one path a line, or nodes with their properties.
 #include <set>
 
 #include "browser_fixture.h"
@@ -23,8 +24,17 @@ void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
 
 const FindCase kFinds[] = {
     {"NameWithin", {"--name", "A"}, {"IOService:/A@1", "IOService:/A@1/A1", "IOService:/A@1/A2@2"}},
-    {"NameAndClass", {"--name", "A", "--class", "Device"}, {"IOService:/A@1/A1", "IOService:/A@1/A2@2"}},
+    {"NameAndClassPart", {"--name", "A", "--class-contains", "Device"}, {"IOService:/A@1/A1", "IOService:/A@1/A2@2"}},
     {"ClassByWhatItDerivesFrom", {"--class", "TinyBlockDriver"}, {"IOService:/B/B1"}},
+    {"ClassItself", {"--class", "TinyBus"}, {"IOService:/A@1", "IOService:/B"}},
+    {"ClassIsNoPartOfAName", {"--class", "TinyBlock"}, {}},
+    {"ClassPartIsCaseSensitive", {"--class-contains", "device"}, {}},
+    {"NameIsCaseSensitive", {"--name", "a"}, {}},
+    {"NameIgnoringCase", {"--name", "a", "-i"}, {"IOService:/A@1", "IOService:/A@1/A1", "IOService:/A@1/A2@2"}},
+    {"NonASCIINameIgnoringCase", {"--name", "\xCF\x89", "-i"}, {"IOService:/Disk \"Q\" \\ \xCE\xA9"}},
+    {"KeyIgnoringCase", {"--key", "lanes", "-i"}, {"IOService:/A@1"}},
+    {"ValueIgnoringCase", {"--key", "VENDOR", "--value", "tiny works", "-i"}, {"IOService:/A@1"}},
+    {"ValueIsCaseSensitive", {"--value", "tiny works"}, {}},
     {"KeyAtTheTop", {"--key", "Config"}, {"IOService:/A@1"}},
     {"KeyNested", {"--key", "Lanes"}, {"IOService:/A@1"}},
     {"KeyIsExact", {"--key", "Lane"}, {}},
@@ -76,21 +86,23 @@ TEST_F(BrowserTest, FindWithoutTestsListsEveryEntryOfThePlane) {
 }
 
 // On the sample and every real save, a class finds what MatchingServices finds (as sets of paths:
-// the walk and the matching go in orders of their own).
+// the walk and the matching go in orders of their own), and the part of a class name finds every
+// entry whose class holds it.
 class SavedFindTest : public BrowserTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(SavedFindTest, ClassFindsWhatMatchingFinds) {
   const std::string file = SnapshotOfCase(GetParam());
   for (const std::string className : {"IOBlockStorageDriver", "IOMedia"}) {
     std::set<std::string> matched, found;
-    for (const json& node : RunJson({"match", className, "--snapshot", file})) matched.insert(node["path"]);
-    const BrowserRun run = Run({"find", "--class", className, "--snapshot", file, "--json"});
-    for (const json& node : json::parse(run.out)) {
-      found.insert(node["path"]);
-      const bool byName = node["class"].get<std::string>().find(className) != std::string::npos;
-      EXPECT_TRUE(byName || matched.count(node["path"])) << className << ": " << node["path"];
+    for (const json& node : RunJsonOfSearch({"match", className, "--snapshot", file})) matched.insert(node["path"]);
+    for (const json& node : RunJsonOfSearch({"find", "--class", className, "--snapshot", file})) found.insert(node["path"]);
+    EXPECT_EQ(found, matched) << className;
+    std::set<std::string> byPart, holding;
+    for (const json& node : RunJsonOfSearch({"find", "--class-contains", className, "--snapshot", file})) byPart.insert(node["path"]);
+    for (const json& node : RunJson({"find", "--snapshot", file})) {
+      if (node["class"].is_string() && node["class"].get<std::string>().find(className) != std::string::npos) holding.insert(node["path"]);
     }
-    for (const std::string& path : matched) EXPECT_TRUE(found.count(path)) << className << ": " << path;
+    EXPECT_EQ(byPart, holding) << className;
   }
 }
 

@@ -1,12 +1,12 @@
-// gpu: PerformanceStatistics as host code receives it, one `"key" = value` line a counter sorted
-// by key, or the Dictionary in the JSON value form; on the sample and every real save the
-// statistics of the first accelerator (in MatchingServices order) that publishes them, and exit
-// code 3 where none does (exit_codes_test.cpp).
+// gpu: every accelerator (in MatchingServices order) that publishes a "PerformanceStatistics"
+// dictionary, each with its path and its counters as host code receives them (sorted `"key" =
+// value` lines, or the JSON value form), the one the module's PerformanceStatistics gives marked;
+// on a registry of several accelerators and on the sample and every real save; exit code 3 where
+// none publishes any (exit_codes_test.cpp).
+#include <sample_builder.h>
 #include <snapshot/snapshot_loader.h>
 
-#include <algorithm>
 #include <map>
-#include <sstream>
 
 #include "browser_fixture.h"
 #include "expected_values.h"
@@ -20,39 +20,71 @@ using nlohmann::json;
 
 class GpuTest : public BrowserTest {};
 
-TEST_F(GpuTest, TextIsOneSortedLineACounter) {
-  const BrowserRun run = Run({"gpu"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::vector<std::string> lines;
-  std::istringstream text(run.out);
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
-  EXPECT_EQ(lines.size(), RunJson({"gpu"})["Dictionary"].size());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "\"GPU Core Utilization\" = 0.125"), lines.end()) << run.out;
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "\"inUseSysMemoryBytes\" = 5368709120"), lines.end()) << run.out;
+// Two accelerators with statistics, one with something else under the key and one without; the
+// first with a dictionary is the one host code receives.
+snapshot::RegistryModel MakeAcceleratorsRegistry() {
+  gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"IOAccelerator", "IOService"},
+                              {"IOPlatformExpertDevice", "IOService"}});
+  const auto platform = builder.Add(builder.Root(), "IOPlatformExpertDevice", "Gpu1,1");
+  builder.Add(platform, "IOAccelerator", "Odd", "", {{"PerformanceStatistics", gen::Integer(1)}});
+  builder.Add(platform, "IOAccelerator", "Built-in", "1",
+              {{"PerformanceStatistics", gen::Dictionary({{"b", gen::Integer(2)}, {"a", gen::Text("x")}})}});
+  builder.Add(platform, "IOAccelerator", "Quiet");
+  builder.Add(platform, "IOAccelerator", "Discrete", "2", {{"PerformanceStatistics", gen::Dictionary({{"c", gen::Integer(3)}})}});
+  return builder.Finish();
 }
 
-// The statistics of the first accelerator that `match IOAccelerator` lists and that carries a
-// "PerformanceStatistics" dictionary in the save, as host code must receive them; null for none.
-json ExpectedStatistics(const snapshot::RegistryModel& model, const json& accelerators) {
+TEST_F(GpuTest, TextGivesEachAcceleratorWithItsPathAndSortedCounters) {
+  const BrowserRun run = Run({"gpu", "--snapshot", WriteSave(MakeAcceleratorsRegistry())});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "IOService:/Built-in@1  (PerformanceStatistics gives host code these)\n"
+            "  \"a\" = \"x\"\n"
+            "  \"b\" = 2\n"
+            "\n"
+            "IOService:/Discrete@2\n"
+            "  \"c\" = 3\n");
+}
+
+TEST_F(GpuTest, JsonGivesEachAcceleratorMarked) {
+  json shown = RunJson({"gpu", "--snapshot", WriteSave(MakeAcceleratorsRegistry())});
+  for (json& accelerator : shown) accelerator["statistics"] = CanonicalValue(accelerator["statistics"]);
+  const json expected = json::parse(R"([{"path":"IOService:/Built-in@1","hostCodeReceives":true,
+                              "statistics":{"Dictionary":[[{"String":"a"},{"String":"x"}],[{"String":"b"},{"Integer":2}]]}},
+                             {"path":"IOService:/Discrete@2","hostCodeReceives":false,
+                              "statistics":{"Dictionary":[[{"String":"c"},{"Integer":3}]]}}])");
+  json canonical = expected;
+  for (json& accelerator : canonical) accelerator["statistics"] = CanonicalValue(accelerator["statistics"]);
+  EXPECT_EQ(shown, canonical);
+}
+
+// Each accelerator that `match IOAccelerator` lists and that carries a "PerformanceStatistics"
+// dictionary in the save, with the statistics host code must receive; the first marked.
+json ExpectedAccelerators(const snapshot::RegistryModel& model, const json& accelerators) {
   const std::map<std::string, snapshot::EntryIndex> entryAt = EntriesByPath(ModelPlane(model, "IOService"));
+  json expected = json::array();
   for (const json& accelerator : accelerators) {
     const auto& properties = *model.entries[entryAt.at(accelerator["path"])].properties.As<snapshot::PropertyDictionary>();
     const snapshot::PropertyValue* statistics = snapshot::FindMember(properties, "PerformanceStatistics");
-    if (statistics != nullptr && statistics->Is<snapshot::PropertyDictionary>()) return ExpectedHostValue(*statistics);
+    if (statistics == nullptr || !statistics->Is<snapshot::PropertyDictionary>()) continue;
+    expected.push_back({{"path", accelerator["path"]},
+                        {"hostCodeReceives", expected.empty()},
+                        {"statistics", CanonicalValue(ExpectedHostValue(*statistics))}});
   }
-  return nullptr;
+  return expected;
 }
 
 class SavedGpuTest : public BrowserTest, public testing::WithParamInterface<std::string> {};
 
-TEST_P(SavedGpuTest, GivesTheFirstAcceleratorsStatistics) {
+TEST_P(SavedGpuTest, GivesEveryAcceleratorWithStatistics) {
   const std::string file = SnapshotOfCase(GetParam());
   const snapshot::RegistryModel model = ReadModel({file});
-  const json expected = ExpectedStatistics(model, RunJson({"match", "IOAccelerator", "--snapshot", file}));
+  const json expected = ExpectedAccelerators(model, RunJsonOfSearch({"match", "IOAccelerator", "--snapshot", file}));
   const BrowserRun run = Run({"gpu", "--json", "--snapshot", file});
-  EXPECT_EQ(run.exitCode, expected.is_null() ? 3 : 0) << run.err;
-  EXPECT_EQ(CanonicalValue(json::parse(run.out)), CanonicalValue(expected));
+  EXPECT_EQ(run.exitCode, expected.empty() ? 3 : 0) << run.err;
+  json shown = json::parse(run.out);
+  for (json& accelerator : shown) accelerator["statistics"] = CanonicalValue(accelerator["statistics"]);
+  EXPECT_EQ(shown, expected);
 }
 
 KZR_INSTANTIATE_OVER_REAL_SAVES(Saves, SavedGpuTest, SampleAndSaveFiles(), std::identity(), SaveFileTestName);

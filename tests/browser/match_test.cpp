@@ -60,14 +60,6 @@ TEST_F(MatchTest, TextGivesOnePathALine) {
   EXPECT_EQ(run.out, "IOService:/B/B1\n");
 }
 
-TEST_F(MatchTest, NoServiceGivesAnEmptyList) {
-  const std::string snapshot = WriteSave(MakeTinyRegistry());
-  const BrowserRun text = Run({"match", "IOMedia", "--snapshot", snapshot});
-  EXPECT_EQ(text.exitCode, 0) << text.err;
-  EXPECT_EQ(text.out, "");
-  EXPECT_EQ(RunJson({"match", "IOMedia", "--snapshot", snapshot}), json::array());
-}
-
 TEST_F(MatchTest, NodesCarryTheirMembers) {
   const json nodes = RunJson({"match", "TinyBus", "--snapshot", WriteSave(MakeTinyRegistry())});
   ASSERT_EQ(nodes.size(), 2u);

@@ -79,7 +79,7 @@ struct PathCase {
 void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
 
 const PathCase kFound[] = {
-    {"Root", "IOService:/", "IOService:/"},
+    {"PlatformIsThePlanesSlash", "IOService:/", "IOService:/"},
     {"PlainNames", "IOService:/A/A1", "IOService:/A@1/A1"},
     {"NamesWithLocations", "IOService:/A@1/A2@2", "IOService:/A@1/A2@2"},
     {"LocationOnlyWhereGiven", "IOService:/A@1/A2", "IOService:/A@1/A2@2"},
@@ -114,7 +114,6 @@ const MissingCase kMissing[] = {
     {"LocationWithoutName", "IOService:/@1", "IOService:/@1"},
     {"BelowALeaf", "IOService:/B/B1/X", "IOService:/B/B1/X"},
     {"NameOfAnotherPlane", "IOService:/Disk Q", "IOService:/Disk Q"},
-    {"UnknownPlane", "IOSomething:/A", "IOSomething:/A"},
 };
 
 class MissingPathTest : public ShowTest, public testing::WithParamInterface<MissingCase> {};
@@ -128,8 +127,8 @@ TEST_P(MissingPathTest, ExitsWith3NamingWhatIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, MissingPathTest, testing::ValuesIn(kMissing), CaseName());
 
-// Every named entry of the sample's tree that its path names alone (no other entry has the
-// same path, nor has any entry above it but the platform, whose path is the root's) is found
+// Every named entry of the sample's tree below the root that its path names alone (no other entry
+// has the same path, nor has any entry above it but the platform, whose path is the root's) is found
 // again by that path, with the same members and properties, and a DataCount that counts them.
 TEST_F(BrowserTest, EverySampleEntryIsFoundByItsPath) {
   const json tree = RunJson({"tree", "-l"});
@@ -149,7 +148,8 @@ TEST_F(BrowserTest, EverySampleEntryIsFoundByItsPath) {
       // The platform shares "IOService:/" with the root: walk through it, but look only below it.
       if (child["name"].is_string() && (pathCounts[childPath] == 1 || childPath == node["path"])) unique.push_back(&child);
     }
-    if (&node != &tree && pathCounts[node["path"].get<std::string>()] != 1) continue;
+    // The root is not among them: "IOService:/" is the platform, as I/O Kit takes it.
+    if (&node == &tree || pathCounts[node["path"].get<std::string>()] != 1) continue;
     if (shown++ % 3 != 0) continue;  // a third of them keeps the test quick
     json members = node;
     members.erase("children");

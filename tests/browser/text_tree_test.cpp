@@ -1,4 +1,4 @@
-// The tree in text, drawn as ioreg draws it: "+-o Name  <class IOClass>" below guides of
+// The tree in text, drawn as ioreg draws it: "+-o Name@location  <class IOClass>" below guides of
 // "| " and "  ", nil names as "(nil)", down to the depth asked; with -l, each entry's properties
 // below its line as `ioreg -l` lists them.
 #include <snapshot/snapshot_loader.h>
@@ -24,9 +24,9 @@ TEST_F(TextTreeTest, TinyRegistryIsDrawnLikeIoreg) {
   EXPECT_EQ(Tree({}),
             "+-o Root  <class IORegistryEntry>\n"
             "  +-o Tiny1,1  <class IOPlatformExpertDevice>\n"
-            "    +-o A  <class TinyBus>\n"
+            "    +-o A@1  <class TinyBus>\n"
             "    | +-o A1  <class TinyDevice>\n"
-            "    | +-o A2  <class TinyDevice>\n"
+            "    | +-o A2@2  <class TinyDevice>\n"
             "    +-o B  <class TinyBus>\n"
             "    | +-o B1  <class TinyDiskDriver>\n"
             "    +-o (nil)  <class TinyDevice>\n"
@@ -41,7 +41,7 @@ TEST_F(TextTreeTest, DepthLimitsTheLevelsBelowTheRoot) {
   EXPECT_EQ(Tree({"--depth", "2"}),
             "+-o Root  <class IORegistryEntry>\n"
             "  +-o Tiny1,1  <class IOPlatformExpertDevice>\n"
-            "    +-o A  <class TinyBus>\n"
+            "    +-o A@1  <class TinyBus>\n"
             "    +-o B  <class TinyBus>\n"
             "    +-o (nil)  <class TinyDevice>\n"
             "    +-o Disk \"Q\" \\ \xCE\xA9  <class TinyDevice>\n");
@@ -57,7 +57,7 @@ TEST_F(TextTreeTest, PropertiesFollowEachEntryAsIoregListsThem) {
             "    | {\n"
             "    | }\n"
             "    | \n"
-            "    +-o A  <class TinyBus>\n"
+            "    +-o A@1  <class TinyBus>\n"
             "    | | {\n"
             "    | |   \"Config\" = {\"Lanes\"=4,\"Vendor\"=\"Tiny Works\"}\n"
             "    | | }\n"
@@ -66,7 +66,7 @@ TEST_F(TextTreeTest, PropertiesFollowEachEntryAsIoregListsThem) {
             "    | |   {\n"
             "    | |   }\n"
             "    | |   \n"
-            "    | +-o A2  <class TinyDevice>\n"
+            "    | +-o A2@2  <class TinyDevice>\n"
             "    |     {\n"
             "    |     }\n"
             "    |     \n"
@@ -111,10 +111,16 @@ TEST_F(TextTreeTest, OtherPlaneShowsItsOwnNames) {
             "    +-o Disk Q  <class TinyDevice>\n");
 }
 
-// The plane drawn from the model: each entry's line below the guides of its ancestors.
+// The plane drawn from the model: each entry's line (its name and location in the plane; the
+// platform's name alone) below the guides of its ancestors.
 void DrawModel(const ModelPlane& plane, snapshot::EntryIndex entry, const std::string& guides, bool last, std::string& out) {
-  const std::optional<std::string> name = AsNameMember(plane.model().NameInPlane(entry, plane.index()));
-  out += guides + "+-o " + name.value_or("(nil)") + "  <class " + plane.model().ClassOf(entry) + ">\n";
+  // The root's first child has the plane's "PLANE:/" for its Path, which shows no location.
+  const std::vector<snapshot::EntryIndex> top = plane.Children(plane.model().root);
+  const bool platform = !top.empty() && top.front() == entry;
+  const snapshot::PlanePlace* place = plane.model().FindPlace(entry, plane.index());
+  const std::string location = place != nullptr && !place->location.empty() && !platform ? "@" + place->location : "";
+  const std::string component = plane.model().NameInPlane(entry, plane.index()) + location;
+  out += guides + "+-o " + (component.empty() ? "(nil)" : component) + "  <class " + plane.model().ClassOf(entry) + ">\n";
   const std::vector<snapshot::EntryIndex> children = plane.Children(entry);
   for (size_t i = 0; i < children.size(); ++i) {
     DrawModel(plane, children[i], guides + (last ? "  " : "| "), i + 1 == children.size(), out);

@@ -30,7 +30,7 @@ std::string PageTest::MakePage(const std::vector<std::string>& arguments) {
 }
 
 DevToolsPage& PageTest::Page() {
-  if (!page_) page_ = std::make_unique<DevToolsPage>(KZR_CHROMIUM, kPageWidth, kPageHeight);
+  if (!page_) page_ = std::make_unique<DevToolsPage>(KZR_CHROMIUM, width_, kPageHeight);
   return *page_;
 }
 
@@ -98,8 +98,11 @@ const std::string kPanel = "(() => {" + kMemberRows + R"js(
 )js";
 
 const std::string kGpuRows = "(() => {" + kMemberRows + R"js(
-    const list = document.querySelector("#gpu-statistics > .members");
-    return list ? rows(list) : document.getElementById("gpu-statistics").textContent;
+    const sections = [...document.querySelectorAll("#gpu-statistics > .accelerator")];
+    if (!sections.length) return document.getElementById("gpu-statistics").textContent;
+    return sections.map((section) => ({path: section.querySelector("h3 a").textContent,
+                                       given: section.querySelector("h3 .given") !== null,
+                                       rows: rows(section.querySelector(":scope > .members"))}));
   })()
 )js";
 
@@ -107,7 +110,7 @@ const char* const kDrivesTable = R"js(
   (() => {
     const table = document.getElementById("drives-table");
     if (!table) return document.getElementById("drives-view").querySelector(".empty").textContent;
-    const cells = (row) => [...row.cells].map((cell) => cell.textContent);
+    const cells = (row) => [...row.cells].map((cell) => cell.dataset.exact ?? cell.textContent);
     return {head: cells(table.tHead.rows[0]), rows: [...table.tBodies[0].rows].map(cells)};
   })()
 )js";
@@ -182,15 +185,24 @@ nlohmann::json PanelRowsOf(const nlohmann::json& properties) {
   return nlohmann::json::array({RowOf("Properties", properties)});
 }
 
+nlohmann::json GpuRowsOf(const nlohmann::json& accelerators) {
+  nlohmann::json shown = nlohmann::json::array();
+  for (const nlohmann::json& accelerator : accelerators) {
+    shown.push_back({{"path", accelerator["path"]}, {"given", accelerator["hostCodeReceives"]},
+                     {"rows", PanelRowsOf(accelerator["statistics"])}});
+  }
+  return shown;
+}
+
 nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& head) {
   nlohmann::json rows = nlohmann::json::array();
   for (const nlohmann::json& drive : drives) {
-    nlohmann::json row = nlohmann::json::array({drive["bsdName"].is_null() ? "" : drive["bsdName"]});
-    for (size_t column = 1; column + 1 < head.size(); ++column) {
+    nlohmann::json row = nlohmann::json::array(
+        {drive["path"].is_null() ? "" : drive["path"], drive["bsdName"].is_null() ? "" : drive["bsdName"]});
+    for (size_t column = 2; column < head.size(); ++column) {
       const nlohmann::json& statistics = drive["statistics"];
       row.push_back(statistics.contains(head[column]) ? ValueShown(statistics[head[column]]) : "");
     }
-    row.push_back(drive["path"].is_null() ? "" : drive["path"]);
     rows.push_back(std::move(row));
   }
   return rows;

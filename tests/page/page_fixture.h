@@ -30,6 +30,8 @@ class PageTest : public browser_test::BrowserTest {
   std::string MakePage(const std::vector<std::string>& arguments);
   // Opens the page (with `fragment`, "#..." or "") and waits until it is ready.
   void OpenPage(const std::string& url, const std::string& fragment = "");
+  // The window's width for the pages this test opens, before the first opens (kPageWidth otherwise).
+  void UseWindowWidth(int width) { width_ = width; }
 
   // Marks the tree's item reached from the root item through the children named `names` (the
   // root's own name first) and returns a selector for it.
@@ -44,6 +46,7 @@ class PageTest : public browser_test::BrowserTest {
 
  private:
   std::unique_ptr<DevToolsPage> page_;
+  int width_ = kPageWidth;
   std::vector<std::string> pageUrls_;  // the documents opened
 };
 
@@ -57,10 +60,14 @@ extern const char* const kMatchedNames;
 // {"key", "type", "value"} for a scalar ({"key", "type", "hex", "text"} for data, "text" null
 // where none is shown) and {"key", "type", "members": ROWS} for a Dictionary or an array.
 extern const std::string kPanel;
-// The GPU view's rows, as kPanel reads properties; the view's text when it shows no list.
+// The GPU view's accelerators: [{"path", "given" (marked as what host code receives), "rows"}],
+// the rows as kPanel reads properties; the view's text when it shows none.
 extern const std::string kGpuRows;
-// The Drives view's table: {"head": [heading, ...], "rows": [[cell text, ...], ...]}; the view's
-// text when it shows no table.
+
+// The accelerators as the GPU view shows those of `gpu --json`, as kGpuRows reads them.
+nlohmann::json GpuRowsOf(const nlohmann::json& accelerators);
+// The Drives view's table: {"head": [heading, ...], "rows": [[cell, ...], ...]}, each cell its
+// text, a counter's cell its exact number; the view's text when it shows no table.
 extern const char* const kDrivesTable;
 
 // The entries of a `tree --json` node down to `levels` below it, as kShownEntries gives them
@@ -76,7 +83,7 @@ std::string ValueShown(const nlohmann::json& value);
 nlohmann::json PanelRowsOf(const nlohmann::json& properties);
 
 // The rows the Drives table shows for `drives --json`, as kDrivesTable reads them, the counters
-// under the headings `head` gives ("BSD Name", the counters' key texts, "Path").
+// under the headings `head` gives ("Path", "BSD Name", the counters' key texts).
 nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& head);
 
 // The node of a `tree --json` tree reached from its root through the children named `names`.

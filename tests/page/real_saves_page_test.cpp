@@ -1,8 +1,9 @@
 // The page of every real save of the shared folder (skipped where it is absent) in Chromium: it
 // opens with no report, its plane switcher lists the planes in which the save's root has
 // children, each plane opens with the tree `tree --json` gives, the Drives view shows the counters
-// `drives --json` gives, and a link to a block-storage driver deep in the tree opens it with the
-// members and properties `show --json` gives.
+// `drives --json` gives, the GPU view every accelerator `gpu --json` gives (two on several Macs),
+// and a link to a block-storage driver deep in the tree opens it with the members and properties
+// `show --json` gives.
 #include <snapshot/snapshot_loader.h>
 
 #include <gmock/gmock.h>
@@ -47,7 +48,11 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
   const json table = Read(kDrivesTable);
   if (drives.empty()) EXPECT_EQ(table, "NextDrive gave no block-storage driver.");
   else EXPECT_EQ(table["rows"], DriveRowsOf(drives, table["head"]));
-  const json drivers = RunJson({"match", "IOBlockStorageDriver", "--snapshot", save});
+  Page().Click("#tab-gpu");
+  const json accelerators = RunJsonOfSearch({"gpu", "--snapshot", save});
+  if (accelerators.empty()) EXPECT_EQ(Read(kGpuRows), "No accelerator publishes PerformanceStatistics.");
+  else EXPECT_EQ(Read(kGpuRows), GpuRowsOf(accelerators));
+  const json drivers = RunJsonOfSearch({"match", "IOBlockStorageDriver", "--snapshot", save});
   if (drivers.empty()) return;
   const std::string path = drivers.back()["path"];
   Read("location.hash = " + json("#" + path).dump());

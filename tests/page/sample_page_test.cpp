@@ -5,6 +5,7 @@
 // the selection as in tree views; the URL fragment opens the entry its path names and follows
 // the selection; a search with Match case finds the entries `find --value` finds.
 #include <gmock/gmock.h>
+#include <sample_builder.h>
 
 #include "page_fixture.h"
 
@@ -126,7 +127,8 @@ const FragmentCase kFragments[] = {
      "IOUSB:/USB2.0 Hub@14300000/" + kCamera + "@14310000", kCamera, ""},
     {"FirstOfOnePath", kIgpu + "/SampleFramebuffer", "IOService", kIgpu + "/SampleFramebuffer", "SampleFramebuffer", "IOFramebufferI2CInterface"},
     {"ThirdOfOnePath", kIgpu + "/SampleFramebuffer#3", "IOService", kIgpu + "/SampleFramebuffer", "SampleFramebuffer", "IOFramebufferI2CInterface"},
-    {"PlatformSharesTheRootsPath", "IOService:/#2", "IOService", "IOService:/", "SampleBook1,1", "SampleACPIPlatformExpert"},
+    {"PlatformIsThePlanesSlash", "IOService:/", "IOService", "IOService:/", "SampleBook1,1", "SampleACPIPlatformExpert"},
+    {"RootSharesThePlatformsPath", "IOService:/#2", "IOService", "IOService:/", "Root", "SampleBook1,1"},
     {"ComponentsAsShowTakesThem", "IODeviceTree:/cpus/CPU3", "IODeviceTree", "IODeviceTree:/cpus/CPU3@3", "CPU3", "",
      "#IODeviceTree:/cpus/CPU3@3"},
 };
@@ -208,12 +210,89 @@ TEST_F(SamplePageTest, SearchWithMatchCaseFindsWhatFindByValueFinds) {
     Search(text);
     EXPECT_EQ(Read("document.getElementById('match-count').textContent"),
               std::to_string(found.size()) + (found.size() == 1 ? " match" : " matches"));
-    std::vector<std::string> matched;
-    for (size_t i = 0; i < found.size(); ++i) {
+    std::vector<std::string> matched{Read(kPanel)["path"]};  // the search selects the first
+    for (size_t i = 1; i < found.size(); ++i) {
       Page().PressKey("Enter");
       matched.push_back(Read(kPanel)["path"]);
     }
     EXPECT_EQ(matched, found);
+    Page().PressKey("Enter");  // round to the first again
+    EXPECT_EQ(Read(kPanel)["path"], found.front());
+  }
+}
+
+// Whether the selected item's row lies within the tree pane as it is scrolled.
+constexpr const char* kSelectedRowInView = R"js(
+  (() => {
+    const row = document.querySelector("#tree .item[aria-selected=true] > .row");
+    const pane = document.getElementById("tree").getBoundingClientRect();
+    const box = row.getBoundingClientRect();
+    return box.top >= pane.top && box.bottom <= pane.bottom;
+  })()
+)js";
+
+// Typing alone selects the first match and scrolls it into view, the box keeping the focus; Enter
+// pressed at once after typing (before the search has run) moves among the matches of the text
+// typed, not of the text before it.
+TEST_F(SamplePageTest, SearchSelectsTheFirstMatchAndEnterAnswersTheTextTyped) {
+  OpenPage(url_);
+  Read("document.getElementById('match-case').click()");
+  std::vector<std::string> found;
+  for (const json& node : RunJson({"find", "--value", "PNP0C0F"})) found.push_back(node["path"]);
+  ASSERT_GE(found.size(), 2u);
+  const char* const scrollAway = "document.getElementById('tree').scrollTop = 1e6";  // the matches out of view
+  Read(scrollAway);
+  Search("PNP0C0F");
+  EXPECT_EQ(Read(kPanel)["path"], found[0]);
+  EXPECT_TRUE(Read(kSelectedRowInView));
+  EXPECT_EQ(Read("document.activeElement.id"), "search");
+
+  Search("disk");  // another text's matches first
+  Read(scrollAway);
+  Read("document.getElementById('search').select(); document.getElementById('match-count').dataset.state = 'typing'");
+  Page().Type("PNP0C0F");
+  Page().PressKey("Enter");
+  Page().PressKey("Enter");
+  Page().WaitUntil("document.getElementById('match-count').dataset.state === 'done'");
+  EXPECT_EQ(Read(kPanel)["path"], found[2 % found.size()]);
+  EXPECT_TRUE(Read(kSelectedRowInView));
+  Page().SaveScreenshot(KZR_BUILD_DIR "/page-search.png");
+}
+
+// A name and a class longer than the tree pane is wide are cut on screen; the row's title (what
+// hovering shows) holds both whole.
+TEST_F(PageTest, LongNamesAreWholeOnHover) {
+  const std::string name = "Apple UDIF read-only compressed (zlib) Media of a disk image with a long name " + std::string(30, 'x');
+  const std::string className = "IOHDIXHDDriveOutKernelWithAVeryLongClassName" + std::string(40, 'y');
+  gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"IOPlatformExpertDevice", "IOService"},
+                              {className.c_str(), "IOService"}});
+  builder.Add(builder.Add(builder.Root(), "IOPlatformExpertDevice", "Long1,1"), className, name);
+  OpenPage(MakePage({"--snapshot", WriteSave(builder.Finish())}));
+  const std::string row = MarkItem({"Root", "Long1,1", name}) + " > .row";
+  EXPECT_EQ(Read("document.querySelector('" + row + "').title"), name + "  <class " + className + ">");
+  EXPECT_TRUE(Read("(() => { const cut = (part) => part.scrollWidth > part.clientWidth;"
+                   " const row = document.querySelector('" + row + "');"
+                   " return cut(row.querySelector('.name')) && cut(row.querySelector('.class')); })()"));
+}
+
+// A link that names entries as `show` takes paths (names holding "/", Names without their
+// @location, same-named siblings told apart by what lies below them) opens the entry `show` finds.
+TEST_F(PageTest, LinksTakeComponentsAsShowDoes) {
+  gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"IOPlatformExpertDevice", "IOService"}});
+  const auto platform = builder.Add(builder.Root(), "IOPlatformExpertDevice", "Links1,1");
+  builder.Add(builder.Add(platform, "IOService", "Keyboard / Trackpad", "80500000"), "IOService", "Keyboard / Boot", "1");
+  const auto port = builder.Add(platform, "IOService", "Port");
+  builder.Add(port, "IOService", "en1", "1");
+  builder.Add(builder.Add(port, "IOService", "en1", "2"), "IOService", "Stack");
+  const std::string save = WriteSave(builder.Finish());
+  const std::string url = MakePage({"--snapshot", save});
+  OpenPage(url);
+  for (const char* path : {"IOService:/Keyboard / Trackpad/Keyboard / Boot", "IOService:/Port/en1/Stack"}) {
+    SCOPED_TRACE(path);
+    const json expected = RunJson({"show", path, "--snapshot", save})["path"];
+    Read("location.hash = " + json(std::string("#") + path).dump());
+    Page().WaitUntil("document.querySelector('#details .entry-path .path')?.textContent === " + expected.dump());
+    EXPECT_EQ(Read(kPanel)["name"], RunJson({"show", path, "--snapshot", save})["name"]);
   }
 }
 

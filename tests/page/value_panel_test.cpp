@@ -33,7 +33,7 @@ TEST_F(ValuePanelTest, EveryKindShowsAsShowGivesIt) {
   Page().Click("#tab-drives");
   EXPECT_EQ(Read(kDrivesTable), "NextDrive gave no block-storage driver.");
   Page().Click("#tab-gpu");
-  EXPECT_EQ(Read(kGpuRows), "PerformanceStatistics gave nil: no accelerator publishes any.");
+  EXPECT_EQ(Read(kGpuRows), "No accelerator publishes PerformanceStatistics.");
 }
 
 constexpr const char* kMarks = "[...document.querySelectorAll('mark')].map((mark) => mark.textContent)";

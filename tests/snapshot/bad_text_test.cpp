@@ -43,6 +43,8 @@ const BadTextCase kCases[] = {
      "line 4: broken tree drawing: line 3 draws a later sibling that never comes"},
     {"PropertyAtAnotherDepth", RootWithA("      {\n          \"a\" = 1\n      }\n"), "line 7: broken tree drawing: the line does not stand where"},
     {"UnclosedBrace", RootWithA("      {\n        \"a\" = 1\n") + Entry("  ", "B", 3), "line 8: the properties of \"A\" (line 5) are not closed with \"}\""},
+    {"ChildUnderOpenBrace", RootWithA("    | {\n    |   \"a\" = 1\n") + Entry("    ", "B", 3) + "        {\n        }\n",
+     "line 8: the properties of \"A\" (line 5) are not closed with \"}\""},
     {"CloseWithoutOpen", RootWithA("      }\n"), "line 6: \"}\" without \"{\""},
     {"SecondOpen", RootWithA("      {\n      {\n"), "line 7: a second \"{\" for one entry"},
     {"PropertyOutsideTheBraces", RootWithA("        \"a\" = 1\n"), "line 6: a property line outside \"{\" and \"}\""},

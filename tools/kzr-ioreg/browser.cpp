@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "registered_printer.h"
 #include "snapshot_arguments.h"
+#include "snapshot_planes.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -23,7 +24,7 @@ const CommandEntry kCommands[] = {
     {Command::kTree, RunTree},     {Command::kShow, RunShow},     {Command::kChild, RunChild},
     {Command::kMatch, RunMatch},   {Command::kDrives, RunDrives}, {Command::kGpu, RunGpu},
     {Command::kFind, RunFind},     {Command::kDiff, RunDiff},     {Command::kHtml, RunHtml},
-    {Command::kIoreg, RunIoreg},
+    {Command::kPlanes, RunPlanes},   {Command::kIoreg, RunIoreg},
 };
 
 int RunWithHost(const BrowserOptions& options, host::Bookkeeping books, std::ostream& out, std::ostream& err) {
@@ -53,12 +54,12 @@ host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Book
 int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, host::Bookkeeping books) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.options) {
-    err << "kzr-ioreg: " << parsed.error << "\n" << UsageText();
+    err << UsageError(parsed);
     return kExitBadInput;
   }
   const BrowserOptions& options = *parsed.options;
   if (options.command == Command::kHelp) {
-    out << UsageText();
+    out << UsageText(options.helpOf);
     return kExitSuccess;
   }
   // diff loads its own two snapshots, one after the other.

@@ -45,6 +45,7 @@ bool ReadSnapshot(const std::string& text, BrowserOptions& options) {
 
 bool ReadPlane(const std::string& text, BrowserOptions& options) {
   options.plane = text;
+  options.planeGiven = true;
   return !text.empty();
 }
 
@@ -74,21 +75,32 @@ struct OptionRule {
   bool (*read)(const std::string& value, BrowserOptions& options);  // null: a flag
   bool BrowserOptions::*flag;                                        // what a flag sets
   CommandSet commands;
+  const char* help;  // "VALUE  what it does", as --help lists it
 };
 
+constexpr CommandSet kFind = Only(Command::kFind);
+constexpr CommandSet kPlaneCommands = Only(Command::kTree) | kFind | Only(Command::kDiff);
+
+// A command's own options first, then those most commands take (--help lists them in this order).
 const OptionRule kOptionRules[] = {
-    {"--host-version", ReadHostVersion, nullptr, kEveryCommand},
-    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand & ~Only(Command::kDiff)},
-    {"--plane", ReadPlane, nullptr, Only(Command::kTree) | Only(Command::kFind) | Only(Command::kDiff)},
-    {"--name", ReadFindTest<&BrowserOptions::findName>, nullptr, Only(Command::kFind)},
-    {"--class", ReadFindTest<&BrowserOptions::findClass>, nullptr, Only(Command::kFind)},
-    {"--key", ReadFindTest<&BrowserOptions::findKey>, nullptr, Only(Command::kFind)},
-    {"--value", ReadFindTest<&BrowserOptions::findValue>, nullptr, Only(Command::kFind)},
-    {"--depth", ReadDepth, nullptr, Only(Command::kTree)},
-    {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree)},
-    {"-o", ReadOutput, nullptr, Only(Command::kHtml)},
+    {"--plane", ReadPlane, nullptr, kPlaneCommands, "NAME  the plane (default IOService; `planes` lists them)"},
+    {"--name", ReadFindTest<&BrowserOptions::findName>, nullptr, kFind, "TEXT  the Name holds TEXT"},
+    {"--class", ReadFindTest<&BrowserOptions::findClass>, nullptr, kFind,
+     "NAME  the IOClass is NAME or a class derived from it (as match takes it)"},
+    {"--class-contains", ReadFindTest<&BrowserOptions::findClassContaining>, nullptr, kFind, "TEXT  the IOClass holds TEXT"},
+    {"--key", ReadFindTest<&BrowserOptions::findKey>, nullptr, kFind, "KEY  a property key at any depth is KEY"},
+    {"--value", ReadFindTest<&BrowserOptions::findValue>, nullptr, kFind,
+     "TEXT  a value at any depth holds TEXT (within KEY's value, with --key)"},
+    {"-i", nullptr, &BrowserOptions::ignoreCase, kFind, "      --name, --key and --value ignore case"},
+    {"--depth", ReadDepth, nullptr, Only(Command::kTree), "N  levels below the root (default: all)"},
+    {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree), "      with each entry's properties"},
+    {"-o", ReadOutput, nullptr, Only(Command::kHtml), "FILE  the file to write (default: standard output)"},
+    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand & ~Only(Command::kDiff),
+     "[PLANE=]FILE  a snapshot to load (repeatable; default: the bundled sample)"},
+    {"--host-version", ReadHostVersion, nullptr, kEveryCommand, "V  the version the host reports (default 2019.1; \"none\")"},
     {"--json", nullptr, &BrowserOptions::json,
-     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml) & ~Only(Command::kIoreg)},
+     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml) & ~Only(Command::kIoreg),
+     "      JSON output"},
 };
 
 struct CommandRule {
@@ -103,27 +115,35 @@ const CommandRule kCommandRules[] = {
     {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
     {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
     {"html", Command::kHtml, 0},     {"registered", Command::kRegistered, 0},
-    {"help", Command::kHelp, 0},     {"ioreg", Command::kIoreg, 0},
+    {"planes", Command::kPlanes, 0}, {"help", Command::kHelp, 0},
+    {"ioreg", Command::kIoreg, 0},
 };
 
-ParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+const CommandRule* CommandNamed(const std::string& word) {
+  for (const CommandRule& rule : kCommandRules) {
+    if (word == rule.name) return &rule;
+  }
+  return nullptr;
+}
+
+ParsedCommandLine Refused(std::string error, const std::string& commandName) {
+  return {std::nullopt, std::move(error), commandName};
+}
 
 // Gives the command and its operands their place in `options`; an error text, empty when none.
 std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
   if (words.empty()) return "";
-  for (const CommandRule& rule : kCommandRules) {
-    if (words[0] != rule.name) continue;
-    if (words.size() - 1 != rule.operands) return "\"" + words[0] + "\" takes " + std::to_string(rule.operands) + " operand(s)";
-    options.command = rule.command;
-    if (rule.command == Command::kShow || rule.command == Command::kChild) options.path = words[1];
-    if (rule.command == Command::kMatch) options.className = words[1];
-    if (rule.command == Command::kDiff) options.before = words[1], options.after = words[2];
-    if (rule.command == Command::kChild && !ReadWhole(words[2], options.childIndex)) {
-      return "the index \"" + words[2] + "\" is not a 32-bit integer";
-    }
-    return "";
+  const CommandRule* rule = CommandNamed(words[0]);
+  if (rule == nullptr) return "unknown command \"" + words[0] + "\"";
+  if (words.size() - 1 != rule->operands) return "\"" + words[0] + "\" takes " + std::to_string(rule->operands) + " operand(s)";
+  options.command = rule->command;
+  if (rule->command == Command::kShow || rule->command == Command::kChild) options.path = words[1];
+  if (rule->command == Command::kMatch) options.className = words[1];
+  if (rule->command == Command::kDiff) options.before = words[1], options.after = words[2];
+  if (rule->command == Command::kChild && !ReadWhole(words[2], options.childIndex)) {
+    return "the index \"" + words[2] + "\" is not a 32-bit integer";
   }
-  return "unknown command \"" + words[0] + "\"";
+  return "";
 }
 
 // Whether the options given suit the command.
@@ -134,12 +154,21 @@ std::string CheckCombination(const BrowserOptions& options, const std::vector<co
   return "";
 }
 
+// The first word that names a command, or "".
+std::string CommandWord(const Arguments& arguments) {
+  for (const std::string& argument : arguments) {
+    if (CommandNamed(argument) != nullptr) return argument;
+  }
+  return "";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
   BrowserOptions options;
   Arguments words;
   std::vector<const OptionRule*> given;
+  const std::string commandWord = CommandWord(arguments);
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "ioreg" && words.empty()) {  // the rest are ioreg's own options, read by the command
@@ -147,11 +176,17 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
       words.push_back(argument);
       break;
     }
-    if (argument == "--help" || argument == "-h") return {BrowserOptions{.command = Command::kHelp}, ""};
+    if (argument == "--help" || argument == "-h") {
+      BrowserOptions help{.command = Command::kHelp};
+      if (const CommandRule* rule = CommandNamed(commandWord); rule != nullptr && rule->command != Command::kHelp) {
+        help.helpOf = rule->command;
+      }
+      return {help, "", commandWord};
+    }
     const OptionRule* rule = nullptr;
     for (const OptionRule& candidate : kOptionRules) rule = argument == candidate.name ? &candidate : rule;
     if (rule == nullptr) {
-      if (LooksLikeOption(argument)) return Refused("unknown option \"" + argument + "\"");
+      if (LooksLikeOption(argument)) return Refused("unknown option \"" + argument + "\"", commandWord);
       words.push_back(argument);
       continue;
     }
@@ -159,72 +194,26 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
     if (rule->read == nullptr) {
       options.*(rule->flag) = true;
     } else if (i + 1 == arguments.size() || !rule->read(arguments[++i], options)) {
-      return Refused(std::string(rule->name) + " needs a valid value");
+      return Refused(std::string(rule->name) + " needs a valid value", commandWord);
     }
   }
   std::string error = ReadCommand(words, options);
   if (error.empty()) error = CheckCombination(options, given);
-  if (!error.empty()) return Refused(error);
-  return {options, ""};
+  if (!error.empty()) return Refused(error, commandWord);
+  return {options, "", commandWord};
 }
 
-namespace {
+std::string UsageError(const ParsedCommandLine& refused) {
+  const std::string help = refused.commandName.empty() || refused.commandName == "help" ? "" : refused.commandName + " ";
+  return "kzr-ioreg: " + refused.error + "\nkzr-ioreg " + help + "--help\n";
+}
 
-// What --help prints.
-constexpr const char kUsageText[] =
-    "usage: kzr-ioreg [COMMAND] [OPTIONS]\n"
-    "\n"
-    "Shows a registry snapshot as host code receives it from the plug-in.\n"
-    "\n"
-    "Commands:\n"
-    "  tree [--plane NAME] [--depth N] [-l]\n"
-    "                                   the tree from the plane's root (the default command);\n"
-    "                                   -l: with each entry's properties as host code receives\n"
-    "                                   them (sorted by key; ioreg's own view is `ioreg -l`)\n"
-    "  show PATH                        one entry's members and properties, PATH as\n"
-    "                                   \"IOService:/name@location/...\"\n"
-    "  child PATH INDEX                 the entry's Child(INDEX), as host code calls it\n"
-    "  match CLASS                      MatchingServices(CLASS), one entry a line\n"
-    "  drives                           each block-storage driver's statistics (through\n"
-    "                                   DarwinDriveStatisticsKZR), BSD name and path\n"
-    "  gpu                              the accelerator's PerformanceStatistics\n"
-    "  find [--plane NAME] [--name TEXT] [--class NAME] [--key KEY] [--value TEXT]\n"
-    "                                   the entries passing every test given: TEXT within the\n"
-    "                                   Name; NAME within the IOClass, or a class it derives\n"
-    "                                   from; KEY a property key at any depth; TEXT within a\n"
-    "                                   value at any depth (within KEY's value, with --key)\n"
-    "  diff [--plane NAME] A B          the entries and properties that differ between two\n"
-    "                                   snapshots; exit 0 same, 1 different, 2 trouble\n"
-    "  html [-o FILE]                   one self-contained HTML page of the registry to browse (every\n"
-    "                                   plane), written to FILE or to standard output\n"
-    "  registered                       what the plug-in registered with the host\n"
-    "  ioreg [-abilrtx] [-c class] [-d depth] [-k key] [-n name] [-p plane] [-w width]\n"
-    "                                   what ioreg printed on that Mac, with ioreg's options\n"
-    "                                   (`kzr-ioreg ioreg --help`)\n"
-    "\n"
-    "Options:\n"
-    "  --snapshot [PLANE=]FILE  a snapshot to load: an explorer's save, `ioreg -a` output\n"
-    "                           or `ioreg -l` text, told apart by content (repeatable; PLANE\n"
-    "                           names the plane of `ioreg -a` output or text); FILE \"-\":\n"
-    "                           standard input; default: the bundled sample. Warnings (a\n"
-    "                           file cut off, lines clipped, values ioreg showed as nothing\n"
-    "                           or that cannot be read) go to stderr. diff takes its two\n"
-    "                           snapshots as A and B\n"
-    "  --host-version V         the version the host reports (default 2019.1; \"none\")\n"
-    "  --json                   JSON output\n"
-    "  -h, --help               this text\n"
-    "\n"
-    "Exit codes:\n"
-    "  0  success (also where a snapshot loads with a warning)\n"
-    "  1  host code saw a host exception (printed as \"Class: message\")\n"
-    "  2  bad usage, a snapshot that does not load (the loader's message names the file),\n"
-    "     or an output file that cannot be written\n"
-    "  3  nothing to show: no entry at the path given, no root for the plane, no result\n"
-    "     (no driver for drives, no statistics for gpu)\n"
-    "  4  the plug-in could not be loaded, or lacks a member the browser calls\n";
-
-}  // namespace
-
-const char* UsageText() { return kUsageText; }
+std::vector<OptionHelp> OptionsOf(Command command) {
+  std::vector<OptionHelp> options;
+  for (const OptionRule& rule : kOptionRules) {
+    if ((rule.commands & Only(command)) != 0) options.push_back({rule.name, rule.help});
+  }
+  return options;
+}
 
 }  // namespace kzr::ioreg

@@ -1,7 +1,8 @@
 // The diff command: two snapshots loaded one after the other and each plane walked through the
-// plug-in (registry_listing.h), then compared: the entries only in A (removed), only in B (added),
-// and for entries in both the properties removed, added and changed, nested values compared whole
-// (where one snapshot is `ioreg` text, data at the text's precision: data_as_text.h).
+// plug-in (registry_listing.h; a file of text or `ioreg -a` output without PLANE= read in the plane
+// compared), then compared: the entries only in A (removed), only in B (added), and for entries in
+// both the properties removed, added and changed, nested values compared whole (where one snapshot
+// is `ioreg` text, data at the text's precision: data_as_text.h).
 // Text in the manner of a unified diff, in the order of the walks:
 //   --- A
 //   +++ B
@@ -20,6 +21,7 @@
 #include "json_writer.h"
 #include "registry_listing.h"
 #include "snapshot_arguments.h"
+#include "snapshot_planes.h"
 #include "value_json_writer.h"
 #include "value_text_writer.h"
 
@@ -157,7 +159,8 @@ void WriteJson(const std::vector<EntryChange>& changes, std::ostream& out) {
 // where the snapshot is `ioreg` text.
 std::optional<std::vector<ListedEntry>> ListSnapshot(RegistryReader& reader, const std::string& snapshot,
                                                      const std::string& plane, std::ostream& err, bool& text) {
-  if (!LoadNamedSnapshots({snapshot}, err, &text)) return std::nullopt;
+  if (!LoadNamedSnapshots({snapshot}, err, &text, false, plane)) return std::nullopt;
+  if (!CheckPlane(reader, plane, err)) return std::nullopt;
   host::ObjectRef root = RootOfPlane(reader, plane, err);
   if (!root) return std::nullopt;
   return ListEntries(reader, plane, std::move(root));

@@ -4,8 +4,16 @@
 #include "value_text_writer.h"
 
 namespace kzr::ioreg {
+namespace {
 
-bool HoldsText(const ReceivedValue& value, const std::string& text) {
+std::optional<TextMatcher> MatcherOf(const std::optional<std::string>& text, bool ignoreCase) {
+  if (!text) return std::nullopt;
+  return TextMatcher(*text, ignoreCase);
+}
+
+}  // namespace
+
+bool HoldsText(const ReceivedValue& value, const TextMatcher& text) {
   switch (value.kind) {
     case ReceivedValue::Kind::kArray:
       for (const ReceivedValue& item : value.items) {
@@ -17,17 +25,17 @@ bool HoldsText(const ReceivedValue& value, const std::string& text) {
         if (HoldsText(item, text)) return true;
       }
       return false;
-    default: return ScalarText(value).find(text) != std::string::npos;
+    default: return text.FoundIn(ScalarText(value));
   }
 }
 
-bool HoldsKey(const ReceivedValue& value, const std::string& key, const std::optional<std::string>& text) {
+bool HoldsKey(const ReceivedValue& value, const TextMatcher& key, const std::optional<TextMatcher>& text) {
   for (const ReceivedValue& item : value.items) {
     if (HoldsKey(item, key, text)) return true;
   }
   for (const auto& [name, item] : value.pairs) {
     if (name.kind != ReceivedValue::Kind::kArray && name.kind != ReceivedValue::Kind::kDictionary &&
-        ScalarText(name) == key && (!text || HoldsText(item, *text))) {
+        key.Is(ScalarText(name)) && (!text || HoldsText(item, *text))) {
       return true;
     }
     if (HoldsKey(item, key, text)) return true;
@@ -36,9 +44,11 @@ bool HoldsKey(const ReceivedValue& value, const std::string& key, const std::opt
 }
 
 EntryFilter::EntryFilter(RegistryReader& reader, const BrowserOptions& options)
-    : reader_(reader), name_(options.findName), className_(options.findClass), key_(options.findKey),
-      value_(options.findValue) {
+    : reader_(reader), name_(MatcherOf(options.findName, options.ignoreCase)),
+      key_(MatcherOf(options.findKey, options.ignoreCase)), value_(MatcherOf(options.findValue, options.ignoreCase)),
+      className_(options.findClass), classPart_(options.findClassContaining) {
   if (!className_) return;
+  derivedClasses_.insert(*className_);
   NodeCursor services(reader.host(), reader.MatchingServices(*className_));
   while (!services.Done()) {
     const host::ObjectRef service = services.Next();
@@ -49,13 +59,15 @@ EntryFilter::EntryFilter(RegistryReader& reader, const BrowserOptions& options)
 bool EntryFilter::PassesName(const host::ObjectRef& node) {
   if (!name_) return true;
   const std::optional<std::string> name = reader_.Text(node, "Name");
-  return name && name->find(*name_) != std::string::npos;
+  return name && name_->FoundIn(*name);
 }
 
 bool EntryFilter::PassesClass(const host::ObjectRef& node) {
-  if (!className_) return true;
+  if (!className_ && !classPart_) return true;
   const std::optional<std::string> className = reader_.Text(node, "IOClass");
-  return className && (className->find(*className_) != std::string::npos || derivedClasses_.count(*className) != 0);
+  if (!className) return false;
+  if (className_ && derivedClasses_.count(*className) == 0) return false;
+  return !classPart_ || className->find(*classPart_) != std::string::npos;
 }
 
 bool EntryFilter::Matches(const host::ObjectRef& node) {

@@ -1,9 +1,10 @@
 // The tests of find, each on what host code receives from a node: the Name holding a text; the
-// IOClass holding a text, or naming a class that derives from it (the classes of the services
-// that MatchingServices gives for it, which knows superclasses where the snapshot carries class
-// chains); a property key, exactly, at any depth of nesting; a value whose text holds a text
-// (ScalarText, at any depth; with a key asked for, within the values under that key). An entry
-// matches when it passes every test asked for.
+// IOClass being a class or one that derives from it, as match takes a class (the classes of the
+// services that MatchingServices gives for it, which knows superclasses where the snapshot
+// carries class chains); the IOClass holding a text; a property key, exactly, at any depth of
+// nesting; a value whose text holds a text (ScalarText, at any depth; with a key asked for,
+// within the values under that key). The name, key and value tests ignore case when asked (-i).
+// An entry matches when it passes every test asked for.
 #ifndef KZR_TOOLS_KZR_IOREG_ENTRY_FILTER_H
 #define KZR_TOOLS_KZR_IOREG_ENTRY_FILTER_H
 
@@ -14,6 +15,7 @@
 #include "command_line.h"
 #include "received_value.h"
 #include "registry_reader.h"
+#include "text_case.h"
 
 namespace kzr::ioreg {
 
@@ -29,15 +31,16 @@ class EntryFilter {
   bool PassesClass(const host::ObjectRef& node);
 
   RegistryReader& reader_;
-  std::optional<std::string> name_, className_, key_, value_;
+  std::optional<TextMatcher> name_, key_, value_;
+  std::optional<std::string> className_, classPart_;
   std::set<std::string> derivedClasses_;  // the classes of the services matching className_
 };
 
-// Whether a scalar within `value`, at any depth, has a text that holds `text`.
-bool HoldsText(const ReceivedValue& value, const std::string& text);
-// Whether `value` holds, at any depth, a Dictionary pair under `key` (and, with `text`, whose value
-// holds that text).
-bool HoldsKey(const ReceivedValue& value, const std::string& key, const std::optional<std::string>& text);
+// Whether a scalar within `value`, at any depth, has a text that holds the matcher's text.
+bool HoldsText(const ReceivedValue& value, const TextMatcher& text);
+// Whether `value` holds, at any depth, a Dictionary pair under the key (and, with `text`, whose
+// value holds that text).
+bool HoldsKey(const ReceivedValue& value, const TextMatcher& key, const std::optional<TextMatcher>& text);
 
 }  // namespace kzr::ioreg
 

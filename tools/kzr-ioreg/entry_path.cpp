@@ -1,82 +1,131 @@
-// Reading entry paths and walking them down from the plane's root.
+// Reading entry paths and walking them down from the plane's root, trying each child that fits.
 #include "entry_path.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "path_component.h"
 
 namespace kzr::ioreg {
 namespace {
 
 constexpr const char* kDefaultPlane = "IOService";
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+// One walk of a path's rest: `deepest` is how far any walk got, for the message when none ends.
+class PathWalk {
+ public:
+  PathWalk(RegistryReader& reader, const std::string& rest) : reader_(reader), rest_(rest) {}
 
-// Whether `child` is the one `component` names: by its Name, or by Name@location as the last
-// component of its Path.
-bool Names(RegistryReader& reader, const host::ObjectRef& child, const std::string& component) {
-  const std::optional<std::string> name = reader.Text(child, "Name");
-  if (!name) return false;
-  if (*name == component) return true;
-  if (component.compare(0, name->size() + 1, *name + "@") != 0) return false;
-  const std::optional<std::string> path = reader.Text(child, "Path");
-  return path && (EndsWith(*path, "/" + component) || EndsWith(*path, ":" + component));
-}
-
-// Returns the first child of `parent` (released here) that `component` names, owned by the caller; nil when none.
-host::ObjectRef FindChild(RegistryReader& reader, host::ObjectRef parent, const std::string& component) {
-  NodeCursor children(reader.host(), reader.Children(parent));
-  parent.reset();
-  while (!children.Done()) {
-    host::ObjectRef child = children.Next();
-    if (child && Names(reader, child, component)) return child;
+  // Returns the entry that the rest from one of `starts` names among the cursor's nodes (and
+  // below them), owned by the caller; nil when none. Takes every node it looks at from the cursor.
+  // The nodes' parent has the path `parentPath` (none where it gave none).
+  host::ObjectRef Among(NodeCursor& nodes, const std::vector<size_t>& starts, const std::optional<std::string>& parentPath) {
+    while (!nodes.Done()) {
+      host::ObjectRef node = nodes.Next();
+      if (!node) continue;
+      if (host::ObjectRef found = Through(std::move(node), starts, parentPath)) return found;
+    }
+    return host::ObjectRef();
   }
-  return host::ObjectRef();
-}
 
-// Returns the entry that a path's first component names, owned by the caller, or nil; releases
-// `root`. A plane's paths start below the root's first child, so its children come first, then the
-// root's other children, which keep their own component.
-host::ObjectRef FindBelowRoot(RegistryReader& reader, host::ObjectRef root, const std::string& component) {
-  NodeCursor children(reader.host(), reader.Children(root));
-  root.reset();
-  if (children.Done()) return host::ObjectRef();
-  if (host::ObjectRef found = FindChild(reader, children.Next(), component)) return found;
-  while (!children.Done()) {
-    host::ObjectRef child = children.Next();
-    if (child && Names(reader, child, component)) return child;
+  // Returns the entry named from one of `starts` on when `node` (taken over) is its first
+  // component there: the node itself where the rest ends, else what its children give (asked
+  // once: the node keeps its children's list); nil when none does.
+  host::ObjectRef Through(host::ObjectRef node, const std::vector<size_t>& starts, const std::optional<std::string>& parentPath) {
+    const std::optional<std::string> path = reader_.Text(node, "Path");
+    const std::vector<std::string> forms = FormsOf(node, path, parentPath);
+    std::vector<size_t> below;
+    bool onlySlashesFollow = false;  // "A/" is A where no child has an empty component
+    for (const size_t at : starts) {
+      for (const std::string& form : forms) {
+        if (!FitsAt(form, at)) continue;
+        const size_t end = at + form.size();
+        if (end == rest_.size()) return node;
+        deepest_ = std::max(deepest_, end + 1);
+        below.push_back(end + 1);
+        const size_t next = SkipSlashes(end);  // "A//B" is "A/B" where no child has an empty component
+        onlySlashesFollow = onlySlashesFollow || next == rest_.size();
+        if (next > end + 1 && next < rest_.size()) below.push_back(next);
+      }
+    }
+    if (!below.empty()) {
+      NodeCursor children(reader_.host(), reader_.Children(node));
+      if (host::ObjectRef found = Among(children, below, path)) return found;
+    }
+    return onlySlashesFollow ? std::move(node) : host::ObjectRef();
   }
-  return host::ObjectRef();
-}
+
+  size_t SkipSlashes(size_t at) const {
+    while (at < rest_.size() && rest_[at] == '/') ++at;
+    return at;
+  }
+
+  size_t deepest() const { return deepest_; }
+
+ private:
+  // The components that name `node` below its parent: what its Path adds to the parent's, and its
+  // Name where that is Name@location; its Name alone where either path is missing. None for a node
+  // that the parent's path does not lead to (reached through a parent other than its first).
+  std::vector<std::string> FormsOf(const host::ObjectRef& node, const std::optional<std::string>& path,
+                                   const std::optional<std::string>& parentPath) {
+    const auto name = [&] { return reader_.Text(node, "Name").value_or(""); };  // nil for an entry without a name
+    if (!path || !parentPath) return {name()};
+    const std::optional<std::string> component = ComponentBelow(*parentPath, *path);
+    if (!component) return {};
+    if (component->find('@') == std::string::npos) return {*component};
+    const std::string plain = name();
+    if (component->compare(0, plain.size() + 1, plain + "@") == 0) return {*component, plain};
+    return {*component};
+  }
+
+  // Whether `form` is the rest's whole next component at `at`: a "/" or the end follows it (an
+  // entry without a name or location has the empty component: its path ends in "/").
+  bool FitsAt(const std::string& form, size_t at) const {
+    if (rest_.compare(at, form.size(), form) != 0) return false;
+    return at + form.size() == rest_.size() || rest_[at + form.size()] == '/';
+  }
+
+  RegistryReader& reader_;
+  const std::string& rest_;
+  size_t deepest_ = 0;
+};
 
 }  // namespace
 
 EntryPath ParseEntryPath(const std::string& path) {
-  EntryPath parsed{kDefaultPlane, {}};
-  std::string rest = path;
-  if (const size_t colon = path.find(":/"); colon != std::string::npos) {
-    parsed.plane = path.substr(0, colon);
-    rest = path.substr(colon + 1);
-  }
-  for (size_t start = 0; start <= rest.size();) {
-    size_t end = rest.find('/', start);
-    if (end == std::string::npos) end = rest.size();
-    if (end > start) parsed.components.push_back(rest.substr(start, end - start));
-    start = end + 1;
-  }
-  return parsed;
+  const size_t colon = path.find(":/");
+  if (colon == std::string::npos || path.find('/') < colon) return {kDefaultPlane, path};
+  return {path.substr(0, colon), path.substr(colon + 2)};
 }
 
 host::ObjectRef FindEntry(RegistryReader& reader, const EntryPath& path, std::string* missing) {
-  host::ObjectRef node = reader.PlaneRoot(path.plane);
-  std::string walked = path.plane + ":";
-  if (!node) *missing = "the root of " + walked;
-  for (size_t i = 0; i < path.components.size(); ++i) {
-    const std::string& component = path.components[i];
-    if (!node) break;
-    node = i == 0 ? FindBelowRoot(reader, std::move(node), component) : FindChild(reader, std::move(node), component);
-    walked += "/" + component;
-    if (!node) *missing = walked;
+  host::ObjectRef root = reader.PlaneRoot(path.plane);
+  if (!root) {
+    *missing = "the root of " + path.plane + ":";
+    return root;
   }
-  return node;
+  PathWalk walk(reader, path.rest);
+  const size_t start = walk.SkipSlashes(0);
+  std::vector<size_t> starts{0};
+  if (start != 0) starts.push_back(start);
+  NodeCursor topLevel(reader.host(), reader.Children(root));
+  if (topLevel.Done() && start == path.rest.size()) return root;
+  root.reset();
+  host::ObjectRef platform = topLevel.Done() ? host::ObjectRef() : topLevel.Next();
+  if (start == path.rest.size()) return platform;
+  host::ObjectRef found;
+  const std::optional<std::string> topPath = path.plane + ":/";
+  if (platform) {
+    NodeCursor belowPlatform(reader.host(), reader.Children(platform));
+    platform.reset();
+    found = walk.Among(belowPlatform, starts, topPath);
+  }
+  if (!found) found = walk.Among(topLevel, starts, topPath);
+  if (!found) {
+    const size_t end = std::min(path.rest.find('/', std::max(walk.deepest(), start)), path.rest.size());
+    *missing = path.plane + ":/" + path.rest.substr(0, end);
+  }
+  return found;
 }
 
 }  // namespace kzr::ioreg

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "entry_filter.h"
 #include "json_node_writer.h"
+#include "snapshot_planes.h"
 #include "text_tree_sink.h"
 
 namespace kzr::ioreg {
@@ -39,6 +40,7 @@ class FindSink : public TreeSink {
 }  // namespace
 
 int RunFind(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
+  if (!CheckPlane(reader, options.plane, err)) return kExitBadInput;
   host::ObjectRef root = RootOfPlane(reader, options.plane, err);
   if (!root) return kExitNotFound;
   EntryFilter filter(reader, options);

@@ -1,25 +1,29 @@
-// The gpu command: the module's PerformanceStatistics, one `"key" = value` line per counter sorted
-// by key, or the Dictionary in the JSON value form; nil (no accelerator publishes them) is a line
-// saying so on stderr, or null, and exit code 3.
+// The gpu command: every accelerator with statistics (accelerator_statistics.h), each its path
+// then its counters, one `"key" = value` line each sorted by key; the one whose statistics the
+// module's PerformanceStatistics gives host code is marked. JSON: the array of
+// WriteAcceleratorStatisticsJson. None (no accelerator publishes them) is a line saying so on
+// stderr, or [], and exit code 3.
+#include "accelerator_statistics.h"
 #include "commands.h"
-#include "json_writer.h"
-#include "value_json_writer.h"
 #include "value_text_writer.h"
 
 namespace kzr::ioreg {
 
 int RunGpu(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
-  const ReceivedValue statistics = reader.PerformanceStatistics();
-  const bool none = statistics.kind == ReceivedValue::Kind::kNil;
+  const std::vector<AcceleratorStatistics> accelerators = ReadAcceleratorStatistics(reader);
   if (options.json) {
     JsonWriter json(out);
-    WriteValueJson(statistics, json);
-  } else if (none) {
-    err << "kzr-ioreg: PerformanceStatistics gave nil: no accelerator publishes any\n";
+    WriteAcceleratorStatisticsJson(accelerators, json);
+  } else if (accelerators.empty()) {
+    err << "kzr-ioreg: no accelerator publishes PerformanceStatistics\n";
   } else {
-    WritePropertyLines(statistics, "", out);
+    for (size_t i = 0; i < accelerators.size(); ++i) {
+      out << (i ? "\n" : "") << accelerators[i].path;
+      out << (accelerators[i].hostCodeReceives ? "  (PerformanceStatistics gives host code these)" : "") << "\n";
+      WritePropertyLines(accelerators[i].statistics, "  ", out);
+    }
   }
-  return none ? kExitNotFound : kExitSuccess;
+  return accelerators.empty() ? kExitNotFound : kExitSuccess;
 }
 
 }  // namespace kzr::ioreg

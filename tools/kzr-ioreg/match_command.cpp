@@ -1,4 +1,5 @@
-// The match command: MatchingServices of a class, each node shown as it is taken from the array.
+// The match command: MatchingServices of a class, each node shown as it is taken from the array;
+// none is exit 3, as for every command that searches.
 #include "commands.h"
 #include "json_node_writer.h"
 #include "text_tree_sink.h"
@@ -14,8 +15,10 @@ int RunMatch(RegistryReader& reader, const BrowserOptions& options, std::ostream
   NodeCursor cursor(reader.host(), std::move(services));
   JsonWriter json(out);
   if (options.json) json.BeginArray();
+  size_t found = 0;
   while (!cursor.Done()) {
     const host::ObjectRef node = cursor.Next();
+    ++found;
     if (options.json) {
       WriteNode(reader, node, json);
     } else {
@@ -23,7 +26,9 @@ int RunMatch(RegistryReader& reader, const BrowserOptions& options, std::ostream
     }
   }
   if (options.json) json.EndArray();
-  return kExitSuccess;
+  if (found != 0) return kExitSuccess;
+  if (!options.json) err << "kzr-ioreg: no service matches " << options.className << "\n";
+  return kExitNotFound;
 }
 
 }  // namespace kzr::ioreg

@@ -5,6 +5,7 @@
 
 #include <IOKitStandIn.h>
 
+#include "accelerator_statistics.h"
 #include "drive_statistics.h"
 #include "json_node_writer.h"
 #include "page_property_table.h"
@@ -75,7 +76,7 @@ void WritePageData(RegistryReader& reader, const std::string& title, JsonWriter&
   json.Key("drives");
   WriteDrives(reader, json);
   json.Key("gpu");
-  WriteValueJson(reader.PerformanceStatistics(), json);
+  WriteAcceleratorStatisticsJson(ReadAcceleratorStatistics(reader), json);
   json.EndObject();
 }
 

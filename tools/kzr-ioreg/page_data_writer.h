@@ -5,14 +5,14 @@
 //    "planes": [{"name": "IOService", "root": NODE}, ...],
 //    "properties": [LIST, ...],
 //    "drives": {"counters": [KEY, ...], "drives": [DRIVE, ...]},
-//    "gpu": VALUE}
+//    "gpu": [ACCELERATOR, ...]}
 //
 // where NODE is a node as `tree --json` writes it, with "children" to every depth, its
 // "dataCount", and as "properties" the number of its Properties in the top-level list of lists
 // (each LIST in the JSON value form of value_json_writer.h, each distinct one once). The planes
 // are those of the registry whose root has children in them, in the registry's order. KEY is a
-// counter's key text and DRIVE a driver as `drives --json` writes it (drive_statistics.h); VALUE
-// is the module's PerformanceStatistics, as `gpu --json` writes it.
+// counter's key text and DRIVE a driver as `drives --json` writes it (drive_statistics.h);
+// ACCELERATOR an accelerator with its statistics as `gpu --json` writes it (accelerator_statistics.h).
 #ifndef KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 

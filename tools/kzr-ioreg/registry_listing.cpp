@@ -3,32 +3,24 @@
 
 #include <unordered_map>
 
-#include "text_tree_sink.h"
+#include "path_component.h"
 #include "tree_walk.h"
 
 namespace kzr::ioreg {
 namespace {
 
-// The node's path component: its Name, or Name@location where its Path ends in one.
-std::string ComponentOf(RegistryReader& reader, const host::ObjectRef& node) {
-  const std::string name = TextOrNil(node ? reader.Text(node, "Name") : std::nullopt);
-  if (!node) return name;
-  const std::string path = reader.Text(node, "Path").value_or("");
-  const std::string last = path.substr(path.find_last_of("/:") + 1);
-  return last.compare(0, name.size() + 1, name + "@") == 0 ? last : name;
-}
-
 class ListingSink : public TreeSink {
  public:
-  ListingSink(RegistryReader& reader, const std::string& plane) : reader_(reader), plane_(plane) {}
+  ListingSink(RegistryReader& reader, const std::string& plane) : reader_(reader), plane_(plane), components_(reader) {}
 
   void Enter(const host::ObjectRef& node, const TreePlace& place) override {
     std::string path = plane_ + ":/";
+    const std::string component = components_.Of(node, place.depth);
     childBase_ = plane_ + ":";
     if (place.depth > 0) {
       Level& level = levels_.back();
       const bool platform = place.depth == 1 && level.entered++ == 0;
-      path = Numbered(level.base + "/" + ComponentOf(reader_, node));
+      path = Numbered(level.base + "/" + component);
       childBase_ = platform ? level.base : path;
     }
     entries_.push_back({path, node ? reader_.Properties(node) : ReceivedValue()});
@@ -53,6 +45,7 @@ class ListingSink : public TreeSink {
 
   RegistryReader& reader_;
   std::string plane_;
+  WalkComponents components_;
   std::vector<Level> levels_;
   std::string childBase_;  // of the node entered last
   std::unordered_map<std::string, size_t> timesMet_;

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "entry_path.h"
 #include "json_node_writer.h"
+#include "snapshot_planes.h"
 #include "text_node_writer.h"
 
 namespace kzr::ioreg {
@@ -17,10 +18,15 @@ void WriteOneNode(RegistryReader& reader, const host::ObjectRef& node, bool json
   }
 }
 
-// Returns the node at the options' path, which the caller owns; nil after telling `err`.
-host::ObjectRef NodeAtPath(RegistryReader& reader, const BrowserOptions& options, std::ostream& err) {
+// Returns the node at the options' path, which the caller owns; nil after telling `err`, with
+// the exit code in `exitCode` (an unknown plane is bad input, a path that leads nowhere nothing found).
+host::ObjectRef NodeAtPath(RegistryReader& reader, const BrowserOptions& options, std::ostream& err, int& exitCode) {
+  const EntryPath path = ParseEntryPath(options.path);
+  exitCode = kExitBadInput;
+  if (!CheckPlane(reader, path.plane, err)) return host::ObjectRef();
   std::string missing;
-  host::ObjectRef node = FindEntry(reader, ParseEntryPath(options.path), &missing);
+  host::ObjectRef node = FindEntry(reader, path, &missing);
+  exitCode = kExitNotFound;
   if (!node) err << "kzr-ioreg: no entry " << missing << "\n";
   return node;
 }
@@ -28,15 +34,17 @@ host::ObjectRef NodeAtPath(RegistryReader& reader, const BrowserOptions& options
 }  // namespace
 
 int RunShow(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
-  const host::ObjectRef node = NodeAtPath(reader, options, err);
-  if (!node) return kExitNotFound;
+  int exitCode = kExitSuccess;
+  const host::ObjectRef node = NodeAtPath(reader, options, err, exitCode);
+  if (!node) return exitCode;
   WriteOneNode(reader, node, options.json, out);
   return kExitSuccess;
 }
 
 int RunChild(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
-  const host::ObjectRef parent = NodeAtPath(reader, options, err);
-  if (!parent) return kExitNotFound;
+  int exitCode = kExitSuccess;
+  const host::ObjectRef parent = NodeAtPath(reader, options, err, exitCode);
+  if (!parent) return exitCode;
   WriteOneNode(reader, reader.Child(parent, options.childIndex), options.json, out);
   return kExitSuccess;
 }

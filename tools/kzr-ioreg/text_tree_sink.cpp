@@ -10,11 +10,12 @@ std::string TextOrNil(const std::optional<std::string>& text) { return text ? *t
 void TextTreeSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
   lastEnteredWasLast_ = place.last;
   out_ << guides_ << "+-o ";
+  const std::string component = components_.Of(node, place.depth);
   if (!node) {
     out_ << "(nil)\n";
     return;
   }
-  out_ << TextOrNil(reader_.Text(node, "Name")) << "  <class " << TextOrNil(reader_.Text(node, "IOClass")) << ">\n";
+  out_ << component << "  <class " << TextOrNil(reader_.Text(node, "IOClass")) << ">\n";
   if (withProperties_) WriteProperties(node, place);
 }
 

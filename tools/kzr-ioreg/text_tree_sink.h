@@ -1,5 +1,5 @@
-// A tree walk drawn as ioreg draws it: one line per entry, "+-o Name  <class IOClass>", below
-// guides of "| " (the ancestor has later siblings) and "  " (it was the last child). With the
+// A tree walk drawn as ioreg draws it: one line per entry, "+-o Name@location  <class IOClass>" (the
+// path component, path_component.h), below guides of "| " (the ancestor has later siblings) and "  " (it was the last child). With the
 // properties, as `ioreg -l` does: below each entry's line its Properties between "{" and "}",
 // one `"key" = value` line each, sorted by key, then a line of guides alone; their guides go on
 // with "| " where the entry's children follow.
@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "path_component.h"
 #include "registry_reader.h"
 #include "tree_walk.h"
 
@@ -21,7 +22,7 @@ std::string TextOrNil(const std::optional<std::string>& text);
 class TextTreeSink : public TreeSink {
  public:
   TextTreeSink(RegistryReader& reader, std::ostream& out, bool withProperties = false)
-      : reader_(reader), out_(out), withProperties_(withProperties) {}
+      : reader_(reader), out_(out), withProperties_(withProperties), components_(reader) {}
 
   void Enter(const host::ObjectRef& node, const TreePlace& place) override;
   void BeginChildren() override;
@@ -34,6 +35,7 @@ class TextTreeSink : public TreeSink {
   RegistryReader& reader_;
   std::ostream& out_;
   bool withProperties_;
+  WalkComponents components_;
   std::string guides_;         // the guides of the children of the innermost open node
   bool lastEnteredWasLast_ = true;
 };

@@ -2,6 +2,7 @@
 // entry's properties when asked (-l).
 #include "commands.h"
 #include "json_node_writer.h"
+#include "snapshot_planes.h"
 #include "text_tree_sink.h"
 
 namespace kzr::ioreg {
@@ -13,6 +14,7 @@ host::ObjectRef RootOfPlane(RegistryReader& reader, const std::string& plane, st
 }
 
 int RunTree(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err) {
+  if (!CheckPlane(reader, options.plane, err)) return kExitBadInput;
   host::ObjectRef root = RootOfPlane(reader, options.plane, err);
   if (!root) return kExitNotFound;
   if (options.json) {

@@ -50,6 +50,7 @@ inline constexpr const char* kStandardInputPath = "-";
 struct SnapshotSource {
   std::string path;
   std::string plane;
+  bool planeUnlessSave = false;  // the plane is for text and `ioreg -a` output; a save keeps its own
 };
 
 // The form a snapshot file is in, as its content tells.

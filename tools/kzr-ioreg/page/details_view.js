@@ -67,12 +67,17 @@ class DetailsView {
 // Copies the element's text to the clipboard; where the page may not use the clipboard, selects
 // the text so that the usual copy key copies it.
 function copyText(element) {
+  copyPlainText(element.textContent, element);
+}
+
+// Copies `text` to the clipboard; where the page may not use the clipboard, selects `element`.
+function copyPlainText(text, element) {
   const select = () => {
     const range = document.createRange();
     range.selectNodeContents(element);
     getSelection().removeAllRanges();
     getSelection().addRange(range);
   };
-  if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(element.textContent).catch(select);
+  if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(select);
   else select();
 }

@@ -1,9 +1,10 @@
 // The page's URL fragment names the selected entry by its path, "#IOService:/PCI0@0/GFX0", so
 // that a link to the page with a path opens at that entry. Where several entries of a plane share
-// a path (siblings of one name without a location; the root and the platform, both "PLANE:/"),
-// the first is named by the path alone and the others add "#2", "#3", ... in document order.
-// A link may also name an entry as `kzr-ioreg show` takes paths: each component the Name of a
-// child, or Name@location where the child's path shows a location ("IODeviceTree:/cpus/CPU3").
+// a path (siblings of one name without a location), the first is named by the path alone and the
+// others add "#2", "#3", ... in document order; "PLANE:/" is the platform, as `show` and I/O Kit
+// take it, and the root, whose path is the same, is "PLANE:/#2".
+// A link may also name an entry as `kzr-ioreg show` takes paths: each component what the child's
+// path adds to its parent's, or its Name without the @location ("IODeviceTree:/cpus/CPU3").
 "use strict";
 
 // Percent-escapes what a fragment must not hold, keeping a path's "/", ":", "@" and ",".
@@ -19,11 +20,18 @@ function decodeFragmentText(text) {
   }
 }
 
+// The entries of `plane` with the path, in the order their fragments number them: the root (entry
+// 0) after the platform that shares its path.
+function entriesNamed(plane, path) {
+  const entries = plane.entriesAt(path);
+  return entries[0] === 0 ? entries.slice(1).concat(0) : entries;
+}
+
 // The fragment (with its "#") that names entry `index` of `plane`; "" for an entry without a path.
 function fragmentFor(plane, index) {
   const node = plane.nodes[index];
   if (!node || typeof node.path !== "string") return "";
-  const position = plane.entriesAt(node.path).indexOf(index);
+  const position = entriesNamed(plane, node.path).indexOf(index);
   return "#" + encodeFragmentText(node.path) + (position > 0 ? "#" + (position + 1) : "");
 }
 
@@ -33,37 +41,53 @@ function entryForFragment(registry, fragment) {
   const numbered = /^(.*)#([1-9][0-9]*)$/.exec(fragment);
   for (const plane of registry.planes) {
     if (!whole.startsWith(plane.name + ":")) continue;
-    const exact = plane.entriesAt(whole);
+    const exact = entriesNamed(plane, whole);
     if (exact.length) return {plane, index: exact[0]};
-    const counted = numbered ? plane.entriesAt(decodeFragmentText(numbered[1]))[Number(numbered[2]) - 1] : undefined;
+    const counted = numbered ? entriesNamed(plane, decodeFragmentText(numbered[1]))[Number(numbered[2]) - 1] : undefined;
     const index = counted !== undefined ? counted : entryByComponents(plane, whole.slice(plane.name.length + 1));
     if (index >= 0) return {plane, index};
   }
   return null;
 }
 
-// Whether entry `index` is the one `component` names: by its Name, or Name@location as the last
-// component of its path.
-function componentNames(plane, index, component) {
+// The components that name entry `index` below its parent (whose path is `parentPath`), as
+// `kzr-ioreg show` takes them: what its path adds to its parent's ("Name@location", a name that
+// holds "/", a name I/O Kit cut in Name but not in the path), and its Name where that is
+// Name@location; none for an entry reached through a parent other than its first.
+function componentsOf(plane, index, parentPath) {
   const node = plane.nodes[index];
-  if (!node || typeof node.name !== "string") return false;
-  if (node.name === component) return true;
-  if (!component.startsWith(node.name + "@") || typeof node.path !== "string") return false;
-  return node.path.endsWith("/" + component) || node.path.endsWith(":" + component);
+  if (!node || typeof node.path !== "string") return [];
+  const start = parentPath.endsWith("/") ? parentPath.length : parentPath.length + 1;
+  if (!node.path.startsWith(parentPath) || node.path.length < start || (start > parentPath.length && node.path[parentPath.length] !== "/")) return [];
+  const component = node.path.slice(start);
+  const name = typeof node.name === "string" ? node.name : "";
+  return component.startsWith(name + "@") ? [component, name] : [component];
 }
 
-// The entry that a path below the plane's name ("/a/b@1") names component by component, or -1.
-// The first component is sought below the root's first child (where a plane's paths start), then
-// among the root's other children; the first child that matches wins.
-function entryByComponents(plane, path) {
-  const components = path.split("/").filter((component) => component !== "");
-  let at = 0;
-  for (const [position, component] of components.entries()) {
-    const rootChildren = plane.children[0] || [];
-    const candidates = position > 0 ? plane.children[at] || [] : (plane.children[rootChildren[0]] || []).concat(rootChildren.slice(1));
-    const found = candidates.find((index) => componentNames(plane, index, component));
-    if (found === undefined) return -1;
-    at = found;
+// The entry that the rest of a path (from `at`) names among `candidates` and below them, going
+// back to the next candidate where nothing below one fits; -1 for none.
+function entryAmong(plane, rest, at, candidates, parentPath) {
+  for (const index of candidates) {
+    for (const form of componentsOf(plane, index, parentPath)) {
+      const end = at + form.length;
+      if (!rest.startsWith(form, at) || (end < rest.length && rest[end] !== "/")) continue;
+      const next = end < rest.length ? end + 1 : end;
+      if (next >= rest.length) return index;
+      const found = entryAmong(plane, rest, next, plane.children[index] || [], plane.nodes[index].path);
+      if (found >= 0) return found;
+    }
   }
-  return at;
+  return -1;
+}
+
+// The entry that a path below the plane's name ("/a/b@1") names as `show` walks it, or -1. The
+// first component is sought below the root's first child (where a plane's paths start), then
+// among the root's other children.
+function entryByComponents(plane, path) {
+  const rest = path.replace(/^\/+/, "").replace(/\/+$/, "");
+  const rootChildren = plane.children[0] || [];
+  if (!rest) return rootChildren.length ? rootChildren[0] : 0;
+  const top = plane.nodes[0] && typeof plane.nodes[0].path === "string" ? plane.nodes[0].path : plane.name + ":/";
+  const below = entryAmong(plane, rest, 0, plane.children[rootChildren[0]] || [], top);
+  return below >= 0 ? below : entryAmong(plane, rest, 0, rootChildren.slice(1), top);
 }

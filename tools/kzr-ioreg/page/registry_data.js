@@ -76,7 +76,7 @@ class RegistryData {
     const drives = data.drives && typeof data.drives === "object" ? data.drives : {};
     this.drives = {counters: Array.isArray(drives.counters) ? drives.counters.map(String) : [],
                    drives: Array.isArray(drives.drives) ? drives.drives.filter((drive) => drive && typeof drive === "object") : []};
-    this.gpu = data.gpu === undefined ? null : data.gpu;
+    this.gpu = Array.isArray(data.gpu) ? data.gpu.filter((accelerator) => accelerator && typeof accelerator === "object") : [];
   }
 
   // The number of an entry's property list, or -1 when it has none.

@@ -1,9 +1,12 @@
 // The search box: the entries of the plane shown whose name, class, property key or property
 // value (at any depth, values in their text) holds the text, ignoring case unless "Match case" is
 // on; found a slice at a time so that the page stays responsive on large registries, each
-// property list read once however many entries share it. When the search is done the matches are marked, the first SHOWN_MATCHES of
-// them shown with their ancestors expanded, and their number given; Enter and Shift+Enter (or
-// the arrow buttons) select the next and the previous match; Escape clears the search.
+// property list read once however many entries share it. When the search is done the matches are
+// marked, the first SHOWN_MATCHES of them shown with their ancestors expanded, their number given
+// and the first selected and scrolled into view (the box keeps the focus); Enter and Shift+Enter
+// (or the arrow buttons) select the next and the previous match. Enter pressed before the search
+// of the text typed is done waits for it (and starts it at once), so that it always moves among
+// the matches of that text; Escape clears the search.
 "use strict";
 
 const SHOWN_MATCHES = 200;
@@ -22,11 +25,16 @@ class Search {
     this.matchSet = new Set();
     this.current = -1;
     this.timer = 0;
+    this.running = false;
+    this.waitingSteps = [];  // Enter and Shift+Enter pressed before the search of the text was done
     this.listen();
   }
 
   listen() {
-    this.input.addEventListener("input", () => this.soon());
+    this.input.addEventListener("input", () => {
+      this.waitingSteps = [];
+      this.soon();
+    });
     this.matchCase.addEventListener("change", () => this.start());
     this.input.addEventListener("keydown", (event) => this.keyPressed(event));
     this.previousButton.addEventListener("click", () => this.step(-1));
@@ -40,7 +48,10 @@ class Search {
       this.start();
     } else if (event.key === "Enter") {
       event.preventDefault();
-      this.step(event.shiftKey ? -1 : 1);
+      const direction = event.shiftKey ? -1 : 1;
+      if (!this.timer && !this.running) return this.step(direction);
+      this.waitingSteps.push(direction);
+      if (this.timer) this.start();
     }
   }
 
@@ -61,6 +72,7 @@ class Search {
   // Searches the plane shown for the box's text (clears the marks when it is empty).
   start() {
     clearTimeout(this.timer);
+    this.timer = 0;
     const generation = ++this.generation;
     const plane = this.page.plane;
     if (!this.active || !plane) return this.finish([]);
@@ -74,6 +86,7 @@ class Search {
       return listHolds.get(number);
     };
     let next = 0;
+    this.running = true;
     this.setStatus("searching", "Searching\u2026");
     const step = () => {
       const end = Math.min(plane.nodes.length, next + NODES_PER_STEP);
@@ -83,8 +96,9 @@ class Search {
     runInSlices(step, () => generation !== this.generation, 12).then((done) => done && this.finish(found));
   }
 
-  // Marks the matches found and shows the first of them.
+  // Marks the matches found, selects the first of them, then takes the steps that waited.
   finish(found) {
+    this.running = false;
     const repaint = this.matches.concat(found);
     this.matches = found;
     this.matchSet = new Set(found);
@@ -93,7 +107,12 @@ class Search {
     this.page.tree.setHighlight(needle, this.matchCase.checked, (index) => this.matchSet.has(index), repaint);
     for (const index of found.slice(0, SHOWN_MATCHES)) this.page.tree.reveal(index);
     this.previousButton.disabled = this.nextButton.disabled = found.length === 0;
+    if (found.length) {
+      this.current = 0;
+      this.page.tree.select(found[0], false, "center");
+    }
     this.page.refreshDetails();
+    for (const direction of this.waitingSteps.splice(0)) this.step(direction);
     if (!this.active) return this.setStatus("", "");
     const shown = found.length > SHOWN_MATCHES ? " (the first " + SHOWN_MATCHES + " shown; Enter goes to the next)" : "";
     this.setStatus("done", counted(found.length, "match", "matches") + shown);
@@ -111,7 +130,7 @@ class Search {
     const index = this.matches[this.current];
     this.page.tree.reveal(index);
     this.page.tree.paintRow(index);
-    this.page.tree.select(index, false);
+    this.page.tree.select(index, false, "center");
   }
 
   // The marks for the panel of entry `index`: the needle when the entry is a match.

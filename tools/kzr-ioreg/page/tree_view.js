@@ -1,4 +1,5 @@
-// The tree of one plane: an item per entry (its name, its class and the number of its children),
+// The tree of one plane: an item per entry (its name, its class and the number of its children;
+// a long name or class is cut with an ellipsis, the row's title holding both whole),
 // children made only when their parent is first expanded, and at most `CHILD_BATCH` of them at a
 // time (a "more" item makes the next ones). Entries are expanded down to the second level at
 // first. Clicking selects, the twisty or a double click expands and collapses; the keyboard works
@@ -68,8 +69,11 @@ class TreeView {
     const {needle, matchCase, isMatch} = this.highlight;
     const marked = isMatch(index) ? needle : "";
     const name = item.querySelector(":scope > .row > .name");
-    setHighlightedText(name, node ? (node.name === null ? "(nil)" : String(node.name)) : "(nil)", marked, matchCase);
-    setHighlightedText(item.querySelector(":scope > .row > .class"), node && node.class !== null ? String(node.class) : "", marked, matchCase);
+    const nameText = node ? (node.name === null ? "(nil)" : String(node.name)) : "(nil)";
+    const classText = node && node.class !== null ? String(node.class) : "";
+    setHighlightedText(name, nameText, marked, matchCase);
+    setHighlightedText(item.querySelector(":scope > .row > .class"), classText, marked, matchCase);
+    item.querySelector(":scope > .row").title = classText ? nameText + "  <class " + classText + ">" : nameText;
     item.classList.toggle("match", isMatch(index));
   }
 
