@@ -1,14 +1,19 @@
 // Reading `ioreg` text (`ioreg -l`, any -p plane, with or without -w0) into the snapshot model:
 // the entry lines with their tree drawing give the tree, the property lines between "{" and "}"
-// the properties. Each tree that follows a "PLANE:" line is read into that plane; the trees
-// of one file are joined by entry ID like files of one machine. An entry shown again under a
-// further parent (same ID, name and class) is one entry with two parents.
+// the properties. Text around a tree (a prompt, a heading, mail or upload boundaries) is left
+// out: a tree starts at an entry line without drawing and stops at a line that can be no line of
+// it. Each tree that follows a "PLANE:" line is read into that plane; the trees of one file are
+// joined by entry ID like files of one machine. An entry shown again under a further parent
+// (same ID, name and class) is one entry with several parents; each place where the text shows
+// it is a showing of its own, with its line and, where they differ, its properties.
 #include "model_join.h"
 #include "snapshot_error.h"
 #include "snapshot_readers.h"
 #include "text_drawing.h"
 #include "text_entry_line.h"
+#include "text_line_shapes.h"
 #include "text_lines.h"
+#include "text_tree_plane.h"
 #include "text_values.h"
 #include "utf8_text.h"
 
@@ -23,6 +28,8 @@ namespace kzr::snapshot {
 namespace {
 
 constexpr const char* kRootClass = "IORegistryEntry";
+constexpr const char* kDefaultPlane = "IOService";
+constexpr const char* kDeviceTreePlane = "IODeviceTree";
 
 enum class Block { kNone, kOpen, kClosed };
 
@@ -31,37 +38,20 @@ struct OpenEntry {
   EntryIndex index = 0;
   std::string name;
   size_t line = 0;
+  uint32_t showing = 0;   // its showing in the plane, made by this line
   bool created = false;   // this line added it to the model
   bool attached = false;  // this line added it to its parent's children
-  bool read = false;      // its properties are read (not for an entry shown again)
+  bool own = false;       // its properties are the entry's own (its first showing), else the showing's
   Block block = Block::kNone;
 };
 
+// A "PLANE:" line, naming the plane of the tree right after it.
+struct Heading {
+  std::string plane;
+  size_t line = 0;
+};
+
 std::string LineText(size_t line) { return "line " + std::to_string(line) + ": "; }
-
-// A line that names the plane of the tree after it: "IODeviceTree:".
-std::optional<std::string> PlaneOfLine(std::string_view text) {
-  const size_t end = text.find_last_not_of(" \t");
-  if (end == std::string_view::npos || end == 0 || text[end] != ':') return std::nullopt;
-  const std::string_view name = text.substr(0, end);
-  for (char c : name) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return std::nullopt;
-  }
-  return std::string(name);
-}
-
-bool IsBlank(std::string_view content) {
-  const size_t end = content.find_last_not_of(" \t");
-  return end == std::string_view::npos || (end == 0 && content[0] == '|');
-}
-
-std::string_view WithoutTrailingBlanks(std::string_view text) { return text.substr(0, text.find_last_not_of(" \t") + 1); }
-
-// What is left of a line clipped inside its drawing: "$", "|$", "+$", "+-$", "+-o$".
-bool IsClippedDrawing(std::string_view content) {
-  const std::string_view shown = content.substr(0, content.size() - 1);
-  return shown.empty() || shown == "|" || std::string_view("+-o").substr(0, shown.size()) == shown;
-}
 
 // The value's text as the dump shows it, where the registry cannot hold it as shown: a line
 // clipped at ioreg's width (the text loaded, "$" included), and on one line data edited by hand,
@@ -79,37 +69,79 @@ std::optional<std::string> ShownValue(const TextProperty& property, std::string_
 
 class IoregTextReader {
  public:
-  IoregTextReader(std::string_view bytes, const std::string& plane) : lines_(bytes) { StartSection(plane); }
+  IoregTextReader(std::string_view bytes, const SnapshotSource& source) : lines_(bytes), source_(source) {}
 
-  RegistryModel Read(std::vector<std::string>& warnings) {
+  RegistryModel Read(std::vector<std::string>& warnings, std::vector<TreePlane>& planes) {
     TextLine line;
-    while (!cutOff_ && lines_.Next(line)) ReadLine(line);
-    EndSection(lines_.LastNumber());
-    if (whole_.entries.empty()) throw SnapshotError(LineText(lines_.LastNumber()) + "the text holds no entry of an ioreg tree");
+    while (!cutOff_ && lines_.Next(line)) {
+      if (inTree_) ReadTreeLine(line);
+      else ReadOutsideLine(line);
+    }
+    EndTree(lines_.LastNumber());
+    if (pendingHeading_) LeaveOutLine(pendingHeading_->line);  // no tree follows it
+    if (entryLinesInFile_ == 0) throw SnapshotError(LineText(lines_.LastNumber()) + "the text holds no entry of an ioreg tree");
+    if (wholeEntries_ == 0) throw SnapshotError("no whole entry before line " + std::to_string(endLine_) + " (the file is cut off)");
+    WarnOfLinesLeftOut();
     if (clippedLines_ > 0) {
       warnings_.push_back(LineText(firstClippedLine_) + std::to_string(clippedLines_) + (clippedLines_ == 1 ? " line is" : " lines are") +
                           " clipped at ioreg's width (\"$\"; ioreg -w0 prints them whole): their values load as the text shown");
     }
     WarnOfQuirks();
     warnings.insert(warnings.end(), warnings_.begin(), warnings_.end());
+    planes = std::move(planesTold_);
     return std::move(whole_);
   }
 
  private:
-  void StartSection(const std::string& plane) {
+  // A line outside any tree: blank, a heading, the first line of a tree, or text left out.
+  void ReadOutsideLine(const TextLine& line) {
+    const size_t drawing = DrawingLength(line.text);
+    if (IsBlank(line.text.substr(drawing))) return;
+    if (auto plane = PlaneOfLine(line.text)) {
+      if (pendingHeading_) LeaveOutLine(pendingHeading_->line);
+      pendingHeading_ = Heading{std::move(*plane), line.number};
+      return;
+    }
+    if (drawing == 0 && IsEntryLine(line.text, line.ended)) {
+      StartTree(line.number);
+      return ReadTreeLine(line);
+    }
+    if (pendingHeading_) LeaveOutLine(pendingHeading_->line);
+    pendingHeading_.reset();
+    LeaveOutLine(line.number);
+  }
+
+  // Counts a line a person or a tool put around the trees.
+  void LeaveOutLine(size_t line) {
+    if (linesLeftOut_++ == 0 || line < firstLineLeftOut_) firstLineLeftOut_ = line;
+  }
+
+  void WarnOfLinesLeftOut() {
+    if (linesLeftOut_ == 0) return;
+    warnings_.push_back(LineText(firstLineLeftOut_) + std::to_string(linesLeftOut_) + (linesLeftOut_ == 1 ? " line" : " lines") +
+                        " around the tree " + (linesLeftOut_ == 1 ? "is" : "are") + " left out (a prompt, a heading, mail or upload text?)");
+  }
+
+  void StartTree(size_t line) {
     section_ = RegistryModel();
-    plane_ = section_.PlaneNamed(plane);
-    section_.entries.emplace_back();  // the registry root, until a line of the file is the root
+    plane_ = section_.PlaneNamed("");  // named when the tree ends and tells its plane
+    section_.entries.emplace_back();   // the registry root, until a line of the file is the root
     section_.entries[0].classChain = section_.InternClassChain({kRootClass});
     section_.entries[0].name = "Root";
     indexOfId_.clear();
     rootTaken_ = false;
-    entryLines_ = 0;
+    heading_ = std::move(pendingHeading_);
+    pendingHeading_.reset();
+    treeLine_ = line;
+    inTree_ = true;
   }
 
-  // Ends the tree before `line`: an entry whose properties are not closed was cut off; a tree
+  // Ends the tree after `line`: an entry whose properties are not closed was cut off; a tree
   // whose drawing announces more entries was cut off between entries (one warning for one cut).
-  void EndSection(size_t line) {
+  void EndTree(size_t line) {
+    if (!inTree_) return;
+    inTree_ = false;
+    endLine_ = line;
     const bool unclosed = !route_.empty() && route_.back().block == Block::kOpen;
     if (unclosed) {
       LeaveOut(LineText(line) + "the tree ends inside the properties of \"" + route_.back().name + "\" (line " +
@@ -120,30 +152,53 @@ class IoregTextReader {
       warnings_.push_back(LineText(line) + "the tree ends before the entries that the drawing of line " + std::to_string(announcing) +
                           " announces (cut off?)");
     }
-    route_.clear();
-    if (entryLines_ == 0) return;
-    planesRead_.insert(section_.planes[plane_]);
+    while (!route_.empty()) CloseDeepest();
+    const TreePlane plane = PlaneOfTree();
+    if (planesRead_.count(plane.plane)) {
+      throw SnapshotError(LineText(heading_ ? heading_->line : treeLine_) + "plane " + plane.plane +
+                          " is given twice in this file (a \"PLANE:\" line before a tree names its plane)");
+    }
+    planesRead_.insert(plane.plane);
+    planesTold_.push_back(plane);
+    section_.planes[plane_] = plane.plane;
+    for (ModelEntry& entry : section_.entries) {
+      for (PlanePlace& place : entry.places) place.shownLine = place.showings.empty() ? std::string() : place.showings.front().line;
+    }
     JoinModel(whole_, std::move(section_));
   }
 
-  void ReadLine(const TextLine& line) {
+  // The plane the tree shows: its heading's, unless the root's list of planes lacks it (the
+  // heading is then a line a person added); else the plane given with the file; else
+  // IODeviceTree for a device tree, IOService for any other.
+  TreePlane PlaneOfTree() {
+    if (heading_ && RootListsPlane(section_, heading_->plane)) {
+      return {heading_->plane, "its line " + std::to_string(heading_->line) + " \"" + heading_->plane + ":\""};
+    }
+    if (heading_) LeaveOutLine(heading_->line);
+    if (!source_.plane.empty()) return {source_.plane, ""};
+    const std::vector<std::string> nodes = DeviceTreeNodes(section_, plane_);
+    if (nodes.empty()) return {kDefaultPlane, "the plane of a file named without one"};
+    warnings_.push_back(LineText(treeLine_) + "the tree is a device tree (\"/\" holds \"" + nodes.front() + "\"): it loads as " + kDeviceTreePlane +
+                        " (IOService=" + source_.path + " loads it as IOService)");
+    return {kDeviceTreePlane, "its tree is a device tree"};
+  }
+
+  void ReadTreeLine(const TextLine& line) {
     const std::string_view prefix = line.text.substr(0, DrawingLength(line.text));
     const std::string_view content = line.text.substr(prefix.size());
     if (IsBlank(content)) return;
-    if (const auto plane = PlaneOfLine(line.text)) {
-      EndSection(line.number - 1);
-      if (planesRead_.count(*plane)) throw SnapshotError(LineText(line.number) + "plane " + *plane + " is given twice in this file");
-      StartSection(*plane);
-    } else if (!line.ended && WithoutTrailingBlanks(content) != "}") {
-      CutOff(line, content);
-    } else if (content.substr(0, 4) == "+-o ") {
-      ReadEntryLine(line, prefix, content.substr(4));
+    if (PlaneOfLine(line.text) || !HasTreeShape(prefix, content, line.ended)) {
+      EndTree(line.number - 1);
+      return ReadOutsideLine(line);
+    }
+    if (!line.ended && WithoutTrailingBlanks(content) != "}") {
+      CutOff(line, prefix, content);
+    } else if (IsEntryLine(content, true)) {
+      ReadEntryLine(line, prefix, content.substr(4), false);
     } else if (content[0] == '{' || content[0] == '}' || content[0] == '"') {
       ReadOwnLine(line, prefix, content);
-    } else if (content.back() == '$' && IsClippedDrawing(content)) {
-      CountClipped(line.number);
     } else {
-      throw SnapshotError(LineText(line.number) + "not a line of an ioreg tree");
+      CountClipped(line.number);  // a line clipped inside its drawing
     }
   }
 
@@ -181,11 +236,13 @@ class IoregTextReader {
     }
   }
 
-  // The last line, cut off before its line end: the entry it belongs to is left out.
-  void CutOff(const TextLine& line, std::string_view content) {
+  // The last line, cut off before its line end. A cut entry line is kept as an entry with what it
+  // shows, as a line that ioreg clipped there; a cut property line leaves its entry out.
+  void CutOff(const TextLine& line, std::string_view prefix, std::string_view content) {
     cutOff_ = true;
-    if (std::string_view("+-o").substr(0, content.size()) == content.substr(0, 3)) {
-      warnings_.push_back(LineText(line.number) + "the file is cut off inside this entry line; the entry is left out");
+    if (IsEntryLine(content, false)) {
+      warnings_.push_back(LineText(line.number) + "the file is cut off inside this entry line: its entry keeps what the line shows, marked clipped");
+      ReadEntryLine(line, prefix, content.substr(std::min<size_t>(4, content.size())), true);
     } else if (content[0] == '"' && !route_.empty() && route_.back().block == Block::kOpen) {
       LeaveOut(LineText(line.number) + "the file is cut off inside the properties of \"" + route_.back().name + "\" (line " +
                std::to_string(route_.back().line) + "), which is left out");
@@ -194,46 +251,67 @@ class IoregTextReader {
     }
   }
 
-  // Takes the deepest entry of the route back out of the model (the root only loses its properties).
+  // Takes the showing of the deepest entry of the route back out of the model, and the entry where
+  // this showing made it (the root only loses its properties).
   void LeaveOut(const std::string& warning) {
     warnings_.push_back(warning);
     const OpenEntry& entry = route_.back();
-    const EntryIndex parent = route_.size() > 1 ? route_[route_.size() - 2].index : 0;
+    const EntryIndex parent = route_.size() > 1 ? route_[route_.size() - 2].index : section_.root;
+    section_.PlaceOf(entry.index, plane_).showings.pop_back();  // the last showing made
     if (entry.attached) section_.PlaceOf(parent, plane_).children.pop_back();
     if (entry.created) {
       if (section_.entries.back().id != 0) indexOfId_.erase(section_.entries.back().id);
       section_.entries.pop_back();
-    } else if (entry.index == 0 && entry.read) {
-      section_.entries[0].properties = PropertyValue();
-      section_.entries[0].shownValues.clear();
+    } else if (entry.own) {
+      section_.entries[entry.index].properties = PropertyValue();
+      section_.entries[entry.index].shownValues.clear();
+    }
+    --wholeEntries_;
+    route_.pop_back();
+  }
+
+  // Closes the deepest entry of the route: a showing whose properties are the entry's own keeps none.
+  void CloseDeepest() {
+    const OpenEntry& entry = route_.back();
+    Showing& showing = section_.PlaceOf(entry.index, plane_).showings[entry.showing];
+    const ModelEntry& model = section_.entries[entry.index];
+    if (showing.properties && showing.properties->properties == model.properties && showing.properties->shownValues == model.shownValues) {
+      showing.properties.reset();
     }
     route_.pop_back();
   }
 
-  void ReadEntryLine(const TextLine& line, std::string_view prefix, std::string_view rest) {
-    const bool clipped = !rest.empty() && rest.back() == '$';
-    if (clipped) CountClipped(line.number);
-    const bool macRoman = !IsValidUtf8(rest);  // a name printed in the Mac's own encoding
-    const std::string decoded = macRoman ? MacRomanToUtf8(rest) : std::string();
+  // An entry line; `cut`: the file ends inside it, which is read as if ioreg had clipped it there.
+  void ReadEntryLine(const TextLine& line, std::string_view prefix, std::string_view rest, bool cut) {
+    const std::string_view legible = cut ? WithoutCutCharacter(rest) : rest;
+    const bool clipped = cut || (!rest.empty() && rest.back() == '$');
+    if (clipped && !cut) CountClipped(line.number);
+    const bool macRoman = !IsValidUtf8(legible);  // a name printed in the Mac's own encoding
+    std::string shown = macRoman ? MacRomanToUtf8(legible) : std::string(legible);
+    if (cut) shown += '$';
     TextEntry entry;
     try {
-      entry = ReadTextEntry(macRoman ? std::string_view(decoded) : rest, clipped);
+      entry = ReadTextEntry(shown, clipped);
     } catch (const SnapshotError& error) {
       throw SnapshotError(LineText(line.number) + error.what());
     }
     if (macRoman) CountQuirk({TextQuirk::kNotUtf8, line.number}, "in the entry line of \"" + entry.name + "\"");
     const size_t depth = prefix.size() / 2;
+    if (depth == 0 && entry.classChain.front() == kRootClass && rootTaken_) {
+      EndTree(line.number - 1);  // a second root: the tree of another dump starts here
+      StartTree(line.number);
+    }
     // An entry line closes every entry deeper than it; none of them, nor the entry it goes under,
     // may have its properties open (so an entry left out is always the last one made).
     while (route_.size() > depth) {
       if (route_.back().block == Block::kOpen) throw NotClosed(line.number, route_.back());
-      route_.pop_back();
+      CloseDeepest();
     }
     if (!route_.empty() && route_.back().block == Block::kOpen) throw NotClosed(line.number, route_.back());
     drawing_.Entry(depth, prefix, line.number);
-    ++entryLines_;
-    route_.push_back(Place(entry, depth, line.number));
-    if (route_.back().read) section_.PlaceOf(route_.back().index, plane_).shownLine = rest;  // once per entry
+    ++entryLinesInFile_;
+    if (!cut) ++wholeEntries_;
+    route_.push_back(Place(entry, depth, line.number, Showing{0, 0, std::string(rest), cut, std::nullopt}));
   }
 
   SnapshotError NotClosed(size_t line, const OpenEntry& entry) const {
@@ -241,23 +319,30 @@ class IoregTextReader {
                          ") are not closed with \"}\"");
   }
 
-  // Where the entry goes: the root, a top-level entry under the root, or a child of the entry above.
-  OpenEntry Place(const TextEntry& entry, size_t depth, size_t line) {
+  // Where the entry goes: the root, a top-level entry under the root, or a child of the entry
+  // above; `showing` is its showing there, which this places below its parent's.
+  OpenEntry Place(const TextEntry& entry, size_t depth, size_t line, Showing showing) {
     OpenEntry open{0, entry.name, line};
     if (depth == 0 && entry.classChain.front() == kRootClass) {
-      if (rootTaken_) throw SnapshotError(LineText(line) + "a second entry is the registry root");
       rootTaken_ = true;
-      Describe(0, entry);
-      open.read = true;
-      return open;
+      Describe(section_.root, entry);
+      open.own = true;
+      open.index = section_.root;
+      showing.parent = section_.root;
+    } else {
+      const OpenEntry* parent = depth > 0 ? &route_[depth - 1] : nullptr;
+      showing.parent = parent ? parent->index : section_.root;
+      showing.parentShowing = parent ? parent->showing : 0;
+      open.index = EntryOf(entry, line, open.created);
+      open.own = open.created;
+      std::vector<EntryIndex>& siblings = section_.PlaceOf(showing.parent, plane_).children;
+      open.attached = open.created || std::find(siblings.begin(), siblings.end(), open.index) == siblings.end();
+      if (open.attached) siblings.push_back(open.index);
     }
-    const OpenEntry* parent = depth > 0 ? &route_[depth - 1] : nullptr;
-    if (parent && !parent->read) return open;  // below an entry shown again: all of it was read before
-    const EntryIndex parentIndex = parent ? parent->index : 0;
-    open.index = EntryOf(entry, line, open.created);
-    open.read = open.created;
-    open.attached = true;
-    section_.PlaceOf(parentIndex, plane_).children.push_back(open.index);
+    if (!open.own && !showing.cutOff) showing.properties.emplace();  // read here; dropped when they are the entry's own
+    std::vector<Showing>& showings = section_.PlaceOf(open.index, plane_).showings;
+    open.showing = static_cast<uint32_t>(showings.size());
+    showings.push_back(std::move(showing));
     return open;
   }
 
@@ -290,7 +375,6 @@ class IoregTextReader {
 
   // "{", "}" or a property line of the deepest entry.
   void ReadOwnLine(const TextLine& line, std::string_view prefix, std::string_view content) {
-    if (route_.empty()) throw SnapshotError(LineText(line.number) + "a line of properties before the first entry");
     OpenEntry& entry = route_.back();
     const size_t own = 2 * (route_.size() + 1);  // the drawing of the entry's own lines
     const bool property = content[0] == '"';
@@ -301,7 +385,6 @@ class IoregTextReader {
     drawing_.EntryLine(prefix, line.number);
     if (property) return ReadProperty(line, prefix, content, entry);
     const bool opens = WithoutTrailingBlanks(content) == "{";
-    if (!opens && WithoutTrailingBlanks(content) != "}") throw SnapshotError(LineText(line.number) + "not a line of an ioreg tree");
     if (opens && entry.block != Block::kNone) throw SnapshotError(LineText(line.number) + "a second \"{\" for one entry");
     if (!opens && entry.block != Block::kOpen) throw SnapshotError(LineText(line.number) + "\"}\" without \"{\"");
     entry.block = opens ? Block::kOpen : Block::kClosed;
@@ -324,24 +407,36 @@ class IoregTextReader {
     }
     if (property.lineTaken) lines_.Unread();
     if (property.clipped) CountClipped(line.number);
-    if (!entry.read) return;
     CountQuirks(property);
     ModelEntry& model = section_.entries[entry.index];
-    if (const std::optional<std::string> shown = ShownValue(property, content, moreLines)) model.shownValues.emplace_back(property.key, *shown);
-    model.properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
+    std::optional<ShownProperties>& shown = section_.PlaceOf(entry.index, plane_).showings[entry.showing].properties;
+    PropertyValue& properties = entry.own ? model.properties : shown->properties;
+    auto& shownValues = entry.own ? model.shownValues : shown->shownValues;
+    if (const std::optional<std::string> text = ShownValue(property, content, moreLines)) shownValues.emplace_back(property.key, *text);
+    properties.As<PropertyDictionary>()->emplace_back(std::move(property.key), std::move(property.value));
   }
 
   TextLines lines_;
+  const SnapshotSource& source_;
   TreeDrawing drawing_;
   std::vector<OpenEntry> route_;
-  RegistryModel section_;
+  RegistryModel section_;  // the tree being read
   PlaneIndex plane_ = 0;
   std::unordered_map<uint64_t, EntryIndex> indexOfId_;
   bool rootTaken_ = false;
-  size_t entryLines_ = 0;
+  bool inTree_ = false;
+  size_t treeLine_ = 0;    // the tree's first entry line
+  std::optional<Heading> heading_;         // of the tree being read
+  std::optional<Heading> pendingHeading_;  // of the tree that may follow
   RegistryModel whole_;
   std::set<std::string> planesRead_;
+  std::vector<TreePlane> planesTold_;
   std::vector<std::string> warnings_;
+  size_t linesLeftOut_ = 0;
+  size_t firstLineLeftOut_ = 0;
+  size_t entryLinesInFile_ = 0;
+  size_t wholeEntries_ = 0;  // entry lines read whole, with their properties
+  size_t endLine_ = 0;       // where the last tree ended
   size_t clippedLines_ = 0;
   size_t firstClippedLine_ = 0;
   struct QuirkTally {
@@ -355,13 +450,16 @@ class IoregTextReader {
 
 }  // namespace
 
-RegistryModel ReadIoregText(std::string_view bytes, const std::string& plane, std::vector<std::string>& warnings) {
-  return IoregTextReader(bytes, plane).Read(warnings);
+RegistryModel ReadIoregText(std::string_view bytes, const SnapshotSource& source, std::vector<std::string>& warnings,
+                            std::vector<TreePlane>& planes) {
+  return IoregTextReader(bytes, source).Read(warnings, planes);
 }
 
 bool LooksLikeIoregText(std::string_view bytes) {
   const TextLine first = FirstNonBlankLine(bytes);
-  return PlaneOfLine(first.text).has_value() || first.text.substr(DrawingLength(first.text), 4) == "+-o ";
+  if (PlaneOfLine(first.text) || IsEntryLine(first.text, true)) return true;
+  const size_t tree = bytes.find("\n+-o ");
+  return tree != std::string_view::npos && tree < bytes.find("<plist");
 }
 
 }  // namespace kzr::snapshot

@@ -1,23 +1,12 @@
 // Joining the models of several files of one machine into one, by entry ID.
 #include "model_join.h"
 
-#include "snapshot_error.h"
-
 #include <algorithm>
 #include <unordered_map>
 
 namespace kzr::snapshot {
 
 namespace {
-
-bool PlaneHasEntries(const RegistryModel& model, const std::string& plane) {
-  const auto found = std::find(model.planes.begin(), model.planes.end(), plane);
-  if (found == model.planes.end()) return false;
-  const auto index = static_cast<PlaneIndex>(found - model.planes.begin());
-  return std::any_of(model.entries.begin(), model.entries.end(), [index](const ModelEntry& entry) {
-    return std::any_of(entry.places.begin(), entry.places.end(), [index](const PlanePlace& place) { return place.plane == index; });
-  });
-}
 
 // Where the entries of a part go in the whole: their index there, and whether they are new.
 struct EntryMapping {
@@ -46,14 +35,43 @@ EntryMapping MapEntries(RegistryModel& whole, const RegistryModel& part) {
   return mapping;
 }
 
+bool AreOwnProperties(const ShownProperties& shown, const ModelEntry& entry) {
+  return shown.properties == entry.properties && shown.shownValues == entry.shownValues;
+}
+
+// Where the entry keeps properties of an earlier file: each showing of the part keeps what it
+// showed (the part's own properties, copied), unless that is what the entry keeps.
+void KeepShownProperties(const ModelEntry& entry, ModelEntry& source) {
+  for (PlanePlace& place : source.places) {
+    for (Showing& showing : place.showings) {
+      if (showing.cutOff) continue;
+      if (!showing.properties) showing.properties = ShownProperties{source.properties, source.shownValues};
+      if (AreOwnProperties(*showing.properties, entry)) showing.properties.reset();
+    }
+  }
+}
+
+// Where the entry takes the properties of a later file, the showings it has so far keep the
+// none they showed.
+void KeepNoProperties(ModelEntry& entry) {
+  for (PlanePlace& place : entry.places) {
+    for (Showing& showing : place.showings) {
+      if (!showing.cutOff && !showing.properties) showing.properties.emplace();
+    }
+  }
+}
+
 // Moves what describes `source` into `entry`; returns true when the names differ, so that the
 // part's planes must name the entry themselves.
 bool MergeDescription(RegistryModel& whole, ModelEntry& entry, const RegistryModel& part, ModelEntry& source, bool fresh) {
   const std::vector<std::string>& chain = part.classChains[source.classChain];
   if (fresh || whole.classChains[entry.classChain].size() < chain.size()) entry.classChain = whole.InternClassChain(chain);
   if (entry.properties.As<PropertyDictionary>()->empty()) {
+    if (!source.properties.As<PropertyDictionary>()->empty()) KeepNoProperties(entry);
     entry.properties = std::move(source.properties);
     entry.shownValues = std::move(source.shownValues);
+  } else {
+    KeepShownProperties(entry, source);
   }
   if (!fresh) return entry.name != source.name;
   entry.id = source.id;
@@ -79,11 +97,22 @@ void MovePlaces(RegistryModel& whole, EntryIndex into, ModelEntry& source, bool 
     if (!place) continue;
     merged.location = std::move(place->location);
     merged.shownLine = std::move(place->shownLine);
+    for (Showing& showing : place->showings) showing.parent = mapping.target[showing.parent];
+    merged.showings = std::move(place->showings);
     for (EntryIndex child : place->children) merged.children.push_back(mapping.target[child]);
   }
 }
 
 }  // namespace
+
+bool PlaneHasEntries(const RegistryModel& model, const std::string& plane) {
+  const auto found = std::find(model.planes.begin(), model.planes.end(), plane);
+  if (found == model.planes.end()) return false;
+  const auto index = static_cast<PlaneIndex>(found - model.planes.begin());
+  return std::any_of(model.entries.begin(), model.entries.end(), [index](const ModelEntry& entry) {
+    return std::any_of(entry.places.begin(), entry.places.end(), [index](const PlanePlace& place) { return place.plane == index; });
+  });
+}
 
 void JoinModel(RegistryModel& whole, RegistryModel&& part) {
   if (whole.entries.empty()) {
@@ -91,10 +120,7 @@ void JoinModel(RegistryModel& whole, RegistryModel&& part) {
     return;
   }
   std::vector<PlaneIndex> planeOf;
-  for (const std::string& plane : part.planes) {
-    if (PlaneHasEntries(whole, plane)) throw SnapshotError("plane " + plane + " is given by an earlier file too");
-    planeOf.push_back(whole.PlaneNamed(plane));
-  }
+  for (const std::string& plane : part.planes) planeOf.push_back(whole.PlaneNamed(plane));
   const EntryMapping mapping = MapEntries(whole, part);
   for (EntryIndex i = 0; i < part.entries.size(); ++i) {
     ModelEntry& source = part.entries[i];

@@ -1,5 +1,5 @@
-// Reading a snapshot file (or standard input) into memory, refusing what is too large or no
-// regular file.
+// Reading a snapshot file (or standard input) into memory, refusing what is too large or neither
+// a regular file nor a stream.
 #include "snapshot_file.h"
 
 #include "snapshot_error.h"
@@ -7,9 +7,8 @@
 #include <snapshot/snapshot_loader.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +16,18 @@ namespace kzr::snapshot {
 
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
 };
 
 std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -27,37 +36,56 @@ std::string TooLarge(uint64_t size) {
   return "the file has " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxSnapshotFileBytes) + " that a snapshot may have";
 }
 
-// Standard input to its end (a pipe or a file), refused once it holds more than a snapshot may.
-std::string ReadStandardInput() {
+// Whether the file streams its bytes, read to their end with no size known before: a pipe (a
+// FIFO, process substitution), a socket or a terminal. Other character devices (/dev/null,
+// /dev/zero) are no stream of a snapshot.
+bool IsStream(int fd, const struct stat& status) {
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || (S_ISCHR(status.st_mode) && isatty(fd));
+}
+
+// A stream to its end, refused once it holds more than a snapshot may. `what` names it in the
+// messages ("standard input", "the stream").
+std::string ReadStream(int fd, const std::string& what) {
   std::string bytes;
   char block[65536];
   for (;;) {
-    const ssize_t got = read(STDIN_FILENO, block, sizeof block);
+    const ssize_t got = read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw SnapshotError(SystemError("cannot read standard input"));
+    if (got < 0) throw SnapshotError(SystemError(("cannot read " + what).c_str()));
     if (got == 0) break;
     bytes.append(block, static_cast<size_t>(got));
-    if (bytes.size() > kMaxSnapshotFileBytes) throw SnapshotError(TooLarge(bytes.size()) + " (standard input, read so far)");
+    if (bytes.size() > kMaxSnapshotFileBytes) throw SnapshotError(TooLarge(bytes.size()) + " (" + what + ", read so far)");
   }
-  if (bytes.empty()) throw SnapshotError("standard input is empty");
+  if (bytes.empty()) throw SnapshotError(what + " is empty");
+  return bytes;
+}
+
+// A regular file of `size` bytes, whole.
+std::string ReadRegularFile(int fd, uint64_t size) {
+  if (size > kMaxSnapshotFileBytes) throw SnapshotError(TooLarge(size));
+  if (size == 0) throw SnapshotError("the file is empty");
+  std::string bytes(size, '\0');
+  for (size_t done = 0; done < size;) {
+    const ssize_t got = read(fd, bytes.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw SnapshotError(SystemError("cannot read the file"));
+    if (got == 0) throw SnapshotError("cannot read the file: it became shorter while it was read");
+    done += static_cast<size_t>(got);
+  }
   return bytes;
 }
 
 }  // namespace
 
 std::string ReadSnapshotFile(const std::string& path) {
-  if (path == kStandardInputPath) return ReadStandardInput();
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw SnapshotError(SystemError("cannot open the file"));
+  if (path == kStandardInputPath) return ReadStream(STDIN_FILENO, "standard input");
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throw SnapshotError(SystemError("cannot open the file"));
   struct stat status {};
-  if (fstat(fileno(file.get()), &status) != 0) throw SnapshotError(SystemError("cannot read the file"));
-  if (!S_ISREG(status.st_mode)) throw SnapshotError("not a regular file");
-  const uint64_t size = static_cast<uint64_t>(status.st_size);
-  if (size > kMaxSnapshotFileBytes) throw SnapshotError(TooLarge(size));
-  if (size == 0) throw SnapshotError("the file is empty");
-  std::string bytes(size, '\0');
-  if (std::fread(bytes.data(), 1, size, file.get()) != size) throw SnapshotError(SystemError("cannot read the file"));
-  return bytes;
+  if (fstat(file.get(), &status) != 0) throw SnapshotError(SystemError("cannot read the file"));
+  if (S_ISREG(status.st_mode)) return ReadRegularFile(file.get(), static_cast<uint64_t>(status.st_size));
+  if (IsStream(file.get(), status)) return ReadStream(file.get(), "the stream");
+  throw SnapshotError("neither a regular file nor a stream (a pipe or a terminal)");
 }
 
 }  // namespace kzr::snapshot

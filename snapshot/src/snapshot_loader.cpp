@@ -30,34 +30,77 @@ bool IsPlaneName(const std::string& text) {
   return true;
 }
 
-RegistryModel ReadModelOfBytes(const std::string& bytes, const SnapshotSource& source, std::vector<std::string>& warnings,
-                               SnapshotForm& form) {
-  const std::string plane = source.plane.empty() ? kDefaultPlane : source.plane;
-  form = SnapshotForm::kPropertyList;
+// A plane that an earlier file gave: the file, and how it told the plane.
+struct GivenPlane {
+  std::string plane;
+  const SnapshotSource* source;
+  SnapshotForm form;
+  std::string told;  // empty where the plane was given with the file
+};
+
+// What a file was read into: its model, its form, and how it told each of its planes.
+struct FilePart {
+  RegistryModel model;
+  SnapshotForm form = SnapshotForm::kPropertyList;
+  std::vector<TreePlane> planes;
+};
+
+std::string PlaneOfSource(const SnapshotSource& source) { return source.plane.empty() ? kDefaultPlane : source.plane; }
+
+void ReadPartOfBytes(const std::string& bytes, const SnapshotSource& source, std::vector<std::string>& warnings, FilePart& part) {
   if (BinaryPlist::Recognises(bytes)) {
     const BinaryPlist plist(bytes);
     if (KeyedArchive::Recognises(plist)) {
       if (!source.plane.empty() && !source.planeUnlessSave) throw SnapshotError("an explorer's save holds every plane; it takes no plane name");
-      form = SnapshotForm::kExplorerSave;
-      return ReadIoregSave(KeyedArchive(plist));
+      part.form = SnapshotForm::kExplorerSave;
+      part.model = ReadIoregSave(KeyedArchive(plist));
+      for (const std::string& plane : part.model.planes) part.planes.push_back({plane, "a save holds every plane"});
+      return;
     }
   } else if (LooksLikeIoregText(bytes)) {
-    form = SnapshotForm::kIoregText;
-    return ReadIoregText(bytes, plane, warnings);
+    part.form = SnapshotForm::kIoregText;
+    part.model = ReadIoregText(bytes, source, warnings, part.planes);
+    return;
   } else if (bytes.find("<plist") == std::string::npos) {
     throw SnapshotError("line " + std::to_string(std::max<size_t>(1, FirstNonBlankLine(bytes).number)) +
                         ": not a registry snapshot (neither a property list nor ioreg text)");
   }
   PropertyValue document = ParsePropertyList(bytes);
-  return ReadIoregPlist(document, plane);
+  part.model = ReadIoregPlist(document, PlaneOfSource(source));
+  part.planes.push_back({PlaneOfSource(source), source.plane.empty() ? "the plane of a file named without one" : ""});
 }
 
 // Reads one file into a model of its own; the file's bytes are freed before it returns.
-RegistryModel ReadModelOfFile(const SnapshotSource& source, std::vector<std::string>& warnings, SnapshotForm& form) {
-  RegistryModel part = ReadModelOfBytes(ReadSnapshotFile(source.path), source, warnings, form);
-  CheckUniqueIds(part);
-  CheckAcyclic(part);
+FilePart ReadPartOfFile(const SnapshotSource& source, std::vector<std::string>& warnings) {
+  FilePart part;
+  ReadPartOfBytes(ReadSnapshotFile(source.path), source, warnings, part);
+  CheckUniqueIds(part.model);
+  CheckAcyclic(part.model);
   return part;
+}
+
+// "plane P is given by an earlier file too: FILE (how it told it)", and how to load one as another plane.
+std::string PlaneGivenTwice(const GivenPlane& earlier, const SnapshotSource& later, SnapshotForm laterForm) {
+  std::string message = "plane " + earlier.plane + " is given by an earlier file too: " + earlier.source->path;
+  if (!earlier.told.empty()) message += " (" + earlier.told + ")";
+  const bool earlierNamed = earlier.form != SnapshotForm::kExplorerSave;
+  const bool laterNamed = laterForm != SnapshotForm::kExplorerSave;
+  if (!earlierNamed && !laterNamed) return message + "; load one of the saves alone or with files of other planes";
+  const std::string other = earlier.plane == kDefaultPlane ? "IODeviceTree" : kDefaultPlane;
+  const std::string& path = earlierNamed && (!earlier.told.empty() || !laterNamed) ? earlier.source->path : later.path;
+  return message + "; a plane named before a file's name loads it as that plane (" + other + "=" + path + ")";
+}
+
+// Raises SnapshotError where a plane of `part` has entries that an earlier file gave.
+void CheckPlanesOnce(const FilePart& part, const SnapshotSource& source, std::vector<GivenPlane>& given) {
+  std::vector<const TreePlane*> shown;  // the planes in which the file shows entries
+  for (const TreePlane& plane : part.planes) {
+    if (!PlaneHasEntries(part.model, plane.plane)) continue;
+    const auto earlier = std::find_if(given.begin(), given.end(), [&](const GivenPlane& g) { return g.plane == plane.plane; });
+    if (earlier != given.end()) throw SnapshotError(PlaneGivenTwice(*earlier, source, part.form));
+    shown.push_back(&plane);
+  }
+  for (const TreePlane* plane : shown) given.push_back({plane->plane, &source, part.form, plane->told});
 }
 
 }  // namespace
@@ -76,13 +119,15 @@ std::optional<std::string> ReadSnapshots(const std::vector<SnapshotSource>& sour
   if (forms) forms->clear();
   if (sources.empty()) return std::string("no snapshot file given");
   const SnapshotSource* current = nullptr;
+  std::vector<GivenPlane> given;
   try {
     for (const SnapshotSource& source : sources) {
       current = &source;
       std::vector<std::string> fileWarnings;
-      SnapshotForm form;
-      JoinModel(model, ReadModelOfFile(source, fileWarnings, form));
-      if (forms) forms->push_back(form);
+      FilePart part = ReadPartOfFile(source, fileWarnings);
+      CheckPlanesOnce(part, source, given);
+      JoinModel(model, std::move(part.model));
+      if (forms) forms->push_back(part.form);
       for (const std::string& warning : fileWarnings) {
         if (warnings) warnings->push_back(source.path + ": " + warning);
       }

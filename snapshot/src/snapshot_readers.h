@@ -7,6 +7,7 @@
 
 #include <snapshot/property_value.h>
 #include <snapshot/registry_model.h>
+#include <snapshot/snapshot_loader.h>
 
 #include <string>
 #include <string_view>
@@ -20,14 +21,24 @@ RegistryModel ReadIoregSave(const KeyedArchive& archive);
 // `ioreg -a` output, parsed, showing the registry in `plane`. Consumes `document`.
 RegistryModel ReadIoregPlist(PropertyValue& document, const std::string& plane);
 
-// Whether `bytes` begin like `ioreg` text: their first line that is not blank is an entry line
-// ("+-o ...") or names a plane ("IOService:").
+// Whether `bytes` are `ioreg` text: their first line that is not blank is an entry line ("+-o
+// ...") or names a plane ("IOService:"), or a line that starts an entry line comes before
+// anything of a property list (text added before the tree).
 bool LooksLikeIoregText(std::string_view bytes);
 
-// `ioreg` text: its trees before any "PLANE:" line show `plane`, the others the plane they
-// follow. Adds "line N: ..." to `warnings` for a file cut off and for lines clipped at ioreg's
-// width.
-RegistryModel ReadIoregText(std::string_view bytes, const std::string& plane, std::vector<std::string>& warnings);
+// A plane that a text file's tree was read into, and how the file told it, for messages ("its
+// line 3 \"IODeviceTree:\"", "its tree is a device tree"; empty where it is the plane given).
+struct TreePlane {
+  std::string plane;
+  std::string told;
+};
+
+// `ioreg` text: its trees before any "PLANE:" line show the source's plane (where it names none,
+// IODeviceTree for a device tree, IOService otherwise), the others the plane they follow. Adds
+// "line N: ..." to `warnings` for text left out around the trees, a file cut off, lines clipped
+// at ioreg's width and values read in part; sets `planes` to the planes read.
+RegistryModel ReadIoregText(std::string_view bytes, const SnapshotSource& source, std::vector<std::string>& warnings,
+                            std::vector<TreePlane>& planes);
 
 }  // namespace kzr::snapshot
 

@@ -4,6 +4,7 @@
 
 #include <standin/mac_roman.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kzr::snapshot {
@@ -114,6 +115,16 @@ std::string MacRomanToUtf8(std::string_view bytes) {
     AppendUtf8(out, byte < 0x80 ? byte : kzr::standin::kMacRomanUpperHalf[byte - 0x80]);
   }
   return out;
+}
+
+std::string_view WithoutCutCharacter(std::string_view text) {
+  for (size_t back = 1; back <= std::min<size_t>(3, text.size()); ++back) {
+    const uint8_t byte = static_cast<uint8_t>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // inside a character
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? text.substr(0, text.size() - back) : text;
+  }
+  return text;
 }
 
 bool IsAscii(std::string_view text) {

@@ -20,6 +20,8 @@ bool IsAscii(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 // Bytes in Mac OS Roman (what a Western Mac prints text in when it is not UTF-8) as UTF-8.
 std::string MacRomanToUtf8(std::string_view bytes);
+// `text` without the start of a character that its end cuts short (a file cut off there).
+std::string_view WithoutCutCharacter(std::string_view text);
 // Appends the UTF-8 form of `code` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t code);
 

@@ -90,8 +90,10 @@ TEST_F(BrowserTest, FindWithoutTestsListsEveryEntryOfThePlane) {
 // entry whose class holds it.
 class SavedFindTest : public BrowserTest, public testing::WithParamInterface<std::string> {};
 
+// Matching finds services, which stand in IOService: a device-tree dump is loaded as that plane.
 TEST_P(SavedFindTest, ClassFindsWhatMatchingFinds) {
-  const std::string file = SnapshotOfCase(GetParam());
+  const std::string named = SnapshotOfCase(GetParam());
+  const std::string file = RunJson({"planes", "--snapshot", named}).contains("IOService") ? named : "IOService=" + named;
   for (const std::string className : {"IOBlockStorageDriver", "IOMedia"}) {
     std::set<std::string> matched, found;
     for (const json& node : RunJsonOfSearch({"match", className, "--snapshot", file})) matched.insert(node["path"]);

@@ -146,7 +146,7 @@ const BadCase kCases[] = {
        return std::vector<SnapshotSource>{{path, ""}};
      },
      "the file has 200000000 bytes, more than the 134217728"},
-    {"Folder", [](BadSnapshotTest& t) { return std::vector<SnapshotSource>{{t.Path(""), ""}}; }, "not a regular file"},
+    {"Folder", [](BadSnapshotTest& t) { return std::vector<SnapshotSource>{{t.Path(""), ""}}; }, "neither a regular file nor a stream"},
     {"Missing", [](BadSnapshotTest& t) { return std::vector<SnapshotSource>{{t.Path("absent.ioreg"), ""}}; }, "cannot open the file"},
     {"PlaneNamedForASave",
      [](BadSnapshotTest& t) {

@@ -1,6 +1,7 @@
-// Text that is no `ioreg` tree, or a tree whose drawing, braces or entry lines are broken, ends
+// Text that holds no `ioreg` tree, or a tree whose drawing, braces or entry lines are broken, ends
 // the load with one message "<file>: line N: <what is wrong>" and leaves the registry as it was.
-// (A value that cannot be read loads as its text: text_quirks_test.cpp.)
+// (A value that cannot be read loads as its text: text_quirks_test.cpp; text around a tree, which
+// no line of it can be, is left out: text_around_tree_test.cpp.)
 #include "snapshot_fixture.h"
 
 #include <snapshot/snapshot_loader.h>
@@ -28,8 +29,6 @@ struct BadTextCase {
 void PrintTo(const BadTextCase& bad, std::ostream* out) { *out << bad.name; }
 
 const BadTextCase kCases[] = {
-    {"NoTree", "Registry of my Mac\n+-o Root  <class IORegistryEntry>\n", "line 1: not a registry snapshot"},
-    {"GarbageInTheTree", RootWithA("      {\n      }\nhello world\n"), "line 8: not a line of an ioreg tree"},
     {"EntryTwoLevelsDown", kRoot + Entry("    ", "A", 2), "line 2: broken tree drawing: the entry is more than one level below"},
     {"BarThatStops", kRoot + Entry("  ", "A", 2) + Entry("  | ", "B", 3) + Entry("    ", "C", 4),
      "line 4: broken tree drawing: a blank where line 3 has a \"|\""},
@@ -48,12 +47,12 @@ const BadTextCase kCases[] = {
     {"CloseWithoutOpen", RootWithA("      }\n"), "line 6: \"}\" without \"{\""},
     {"SecondOpen", RootWithA("      {\n      {\n"), "line 7: a second \"{\" for one entry"},
     {"PropertyOutsideTheBraces", RootWithA("        \"a\" = 1\n"), "line 6: a property line outside \"{\" and \"}\""},
-    {"PropertiesBeforeAnEntry", "IOService:\n  | {\n", "line 2: a line of properties before the first entry"},
+    {"NoEntry", "IOService:\n  | {\n", "line 2: the text holds no entry of an ioreg tree"},
     {"NoEqualsSign", RootWithA("      {\n        \"a\" 1\n      }\n"), "line 7: a property line without \" = \""},
     {"EntryLineWithoutClass", kRoot + "  +-o A\n", "line 2: an entry line without \"<class ...>\""},
     {"EntryLineOfNothing", kRoot + "  +-o \n", "line 2: an entry line without \"<class ...>\""},
     {"BadId", kRoot + "  +-o A  <class IOService, id 0xZZ, retain 4>\n", "line 2: an entry line with a bad \"id \" attribute"},
-    {"SecondRoot", kRoot + "+-o Root  <class IORegistryEntry, id 0x100000200, retain 15>\n", "line 2: a second entry is the registry root"},
+    {"SecondTreeOfOnePlane", kRoot + "+-o Root  <class IORegistryEntry, id 0x100000200, retain 15>\n", "line 2: plane IOService is given twice"},
     {"TwoEntriesOfOneId", kRoot + Entry("  ", "A", 2) + Entry("  ", "B", 2), "line 3: two entries have ID 2: \"A\" and \"B\""},
     {"PlaneTwice", "IOService:\n" + kRoot + "IODeviceTree:\n" + kRoot + "IOService:\n" + kRoot, "line 5: plane IOService is given twice"},
 };

@@ -1,7 +1,8 @@
 // Text dumps that hold less than the registry still load, with a warning: one that ioreg
 // clipped at 80 columns keeps every entry, each clipped value marked with ioreg's "$" (never
-// loaded as a shorter value), and one cut off anywhere loads everything before the cut but the
-// entry being read there.
+// loaded as a shorter value), and one cut off anywhere loads everything before the cut: the
+// entry being read there is left out, or kept with what its entry line shows where the cut falls
+// there. One that holds no whole entry before its cut is refused.
 #include "sample_description.h"
 #include "snapshot_fixture.h"
 
@@ -97,24 +98,42 @@ TEST_F(PartialTextTest, ClippedAt80ColumnsKeepsEveryEntryAndMarksWhatIsClipped) 
   EXPECT_GT(markedMembers, 10u);
 }
 
-// Where a dump is cut (in the lines of one entry), and what the warning then says.
+// Where a dump is cut (in the lines of one entry), and what the load then says.
 struct CutCase {
   const char* name;
-  int line;      // the line after the entry's line that the cut falls in (0: the entry line; -1: the
-                 // line after the entry's own lines, which is not read)
-  bool midLine;  // inside the line (past its drawing), else after its line end
-  const char* warning;
+  const char* entry;  // the entry whose lines the cut falls in
+  int line;           // the line after the entry's line that the cut falls in (0: the entry line; -1: the
+                      // line after the entry's own lines, which is not read)
+  int kept;           // the bytes of that line kept past its drawing; -1: the whole line with its line end
+  const char* said;   // the warning, or where `refused`, the whole message after "<file>: "
+  bool refused = false;
+  // The entry the cut entry line is kept as, marked clipped (its name and class); null: none.
+  const char* clippedName = nullptr;
+  const char* clippedClass = nullptr;
 };
 
 void PrintTo(const CutCase& cut, std::ostream* out) { *out << cut.name; }
 
-const char kCutEntry[] = "SampleBattery";
+const char kBattery[] = "SampleBattery";
+const char kPlatform[] = "SampleBook1,1";
+const char kStick[] = "USB-Stick \u201eReise\u201c@14320000";  // "USB-Stick „Reise“"
+const char kInsideLine[] = "the file is cut off inside this entry line: its entry keeps what the line shows, marked clipped";
 
 const CutCase kCuts[] = {
-    {"InsideAPropertyLine", 2, true, "the file is cut off inside the properties of \"SampleBattery\""},
-    {"AfterAPropertyLine", 2, false, "the tree ends inside the properties of \"SampleBattery\""},
-    {"InsideAnEntryLine", 0, true, "the file is cut off inside this entry line"},
-    {"AfterAllLinesOfAnEntry", -1, false, "the tree ends before the entries that the drawing of line"},
+    {"InsideAPropertyLine", kBattery, 2, 6, "the file is cut off inside the properties of \"SampleBattery\""},
+    {"AfterAPropertyLine", kBattery, 2, -1, "the tree ends inside the properties of \"SampleBattery\""},
+    {"AfterAllLinesOfAnEntry", kBattery, -1, -1, "the tree ends before the entries that the drawing of line"},
+    {"AtTheEntryMarker", kBattery, 0, 1, kInsideLine, false, "$", "$"},
+    {"AfterTheEntryMarker", kBattery, 0, 4, kInsideLine, false, "$", "$"},
+    {"InsideTheName", kBattery, 0, 10, kInsideLine, false, "Sample$", "$"},
+    {"AfterTheName", kBattery, 0, 21, kInsideLine, false, "SampleBattery", "$"},
+    {"InsideTheClass", kBattery, 0, 32, kInsideLine, false, "SampleBattery", "Sample$"},
+    {"InsideTheAttributes", kBattery, 0, 63, kInsideLine, false, "SampleBattery", "SampleBattery"},
+    {"InsideACharacterOfTheName", kStick, 0, 15, kInsideLine, false, "USB-Stick $", "$"},
+    {"InsideTheRootLine", "Root", 0, 12, "no whole entry before line 1 (the file is cut off)", true},
+    {"InsideTheRootProperties", "Root", 1, -1, "no whole entry before line 2 (the file is cut off)", true},
+    {"RootWholeCutInsideThePlatformLine", kPlatform, 0, 8, kInsideLine, false, "Samp$", "$"},
+    {"RootWholeCutInsideThePlatformProperties", kPlatform, 2, 6, "the file is cut off inside the properties of \"SampleBook1,1\""},
 };
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -126,37 +145,56 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 class CutTextTest : public PartialTextTest, public testing::WithParamInterface<CutCase> {};
 
-TEST_P(CutTextTest, LoadsWhatComesBeforeTheCutButTheEntryBeingRead) {
+// Everything before the cut loads as the whole dump has it, the entry being read there left out
+// or, where the cut falls in its entry line, kept with what the line shows; a dump that holds no
+// whole entry before its cut is refused.
+TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   const CutCase& cut = GetParam();
   const std::vector<std::string> lines = LinesOf(text_);
   const auto isEntryLine = [](const std::string& line) { return line.find("+-o ") != std::string::npos; };
-  const size_t entry = static_cast<size_t>(std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-                                             return line.find(std::string("+-o ") + kCutEntry + "  ") != std::string::npos;
+  const size_t entry = static_cast<size_t>(std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                                             return line.find(std::string("+-o ") + cut.entry + "  ") != std::string::npos;
                                            }) - lines.begin());
   ASSERT_LT(entry, lines.size());
   const size_t next = static_cast<size_t>(std::find_if(lines.begin() + entry + 1, lines.end(), isEntryLine) - lines.begin());
   const size_t cutLine = cut.line < 0 ? next : entry + cut.line;  // index of the line the cut falls in or before
   std::string text;
   for (size_t i = 0; i < cutLine; ++i) text += lines[i] + "\n";
-  if (cut.midLine) text += lines[cutLine].substr(0, lines[cutLine].find_first_of("+\"") + 6);  // a few characters past the drawing
-  if (!cut.midLine && cut.line >= 0) text += lines[cutLine] + "\n";
-  std::vector<std::string> warnings;
-  const RegistryModel read = Read(text, warnings);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find(cut.warning), std::string::npos) << warnings[0];
+  const std::string cutText = cut.kept < 0 ? "" : lines[cutLine].substr(0, lines[cutLine].find_first_of("+\"") + cut.kept);
+  text += cut.kept < 0 && cut.line >= 0 ? lines[cutLine] + "\n" : cutText;
   const size_t warnedLine = cut.line < 0 ? cutLine : cutLine + 1;
-  EXPECT_EQ(warnings[0].rfind(TempPath("dump.txt") + ": line " + std::to_string(warnedLine) + ": ", 0), 0u) << warnings[0];
+  std::vector<std::string> warnings;
+  RegistryModel read;
+  const std::optional<std::string> error = snapshot::ReadSnapshots({{WriteTempFile("dump.txt", text), ""}}, read, &warnings);
+  if (cut.refused) {
+    EXPECT_EQ(error, TempPath("dump.txt") + ": " + cut.said);
+    return;
+  }
+  ASSERT_FALSE(error) << *error;
+  read = AtTextPrecision(std::move(read));
+  ASSERT_EQ(warnings.size(), 1u) << warnings.front();
+  EXPECT_EQ(warnings[0].rfind(TempPath("dump.txt") + ": line " + std::to_string(warnedLine) + ": " + cut.said, 0), 0u) << warnings[0];
   const size_t kept = static_cast<size_t>(std::count_if(lines.begin(), lines.begin() + (cut.line < 0 ? next : entry), isEntryLine));
   const std::vector<WalkedEntry> walk = WalkModel(read, "IOService"), wholeWalk = WalkModel(sample_, "IOService");
-  ASSERT_EQ(walk.size(), kept);
+  ASSERT_EQ(walk.size(), kept + (cut.clippedName ? 1 : 0));
   for (size_t i = 0; i < kept; ++i) {
     EXPECT_EQ(std::tie(walk[i].depth, walk[i].name, walk[i].className), std::tie(wholeWalk[i].depth, wholeWalk[i].name, wholeWalk[i].className));
   }
-  for (const snapshot::ModelEntry& loaded : read.entries) {
-    const auto whole = std::find_if(sample_.entries.begin(), sample_.entries.end(), [&](const auto& e) { return e.id == loaded.id; });
-    ASSERT_NE(whole, sample_.entries.end());
-    EXPECT_EQ(loaded.properties, whole->properties) << loaded.name;
+  const std::optional<snapshot::EntryIndex> clipped =
+      cut.clippedName ? std::optional(EntriesInWalk(read, "IOService").back()) : std::nullopt;
+  for (snapshot::EntryIndex e = 0; e < read.entries.size(); ++e) {
+    if (e == clipped) continue;
+    const auto whole = std::find_if(sample_.entries.begin(), sample_.entries.end(), [&](const auto& w) { return w.id == read.entries[e].id; });
+    ASSERT_NE(whole, sample_.entries.end()) << read.entries[e].name;
+    EXPECT_EQ(read.entries[e].properties, whole->properties) << read.entries[e].name;
   }
+  if (!clipped) return;
+  EXPECT_EQ(std::tie(walk.back().depth, walk.back().name, walk.back().className), std::tie(wholeWalk[kept].depth, cut.clippedName, cut.clippedClass));
+  const snapshot::PlanePlace* place = read.FindPlace(*clipped, 0);
+  ASSERT_TRUE(place && place->showings.size() == 1);
+  EXPECT_EQ(place->showings[0].line, cutText.substr(cutText.find('+') + std::min<size_t>(4, cutText.size() - cutText.find('+'))));
+  EXPECT_TRUE(place->showings[0].cutOff);
+  EXPECT_TRUE(read.entries[*clipped].properties.As<PropertyDictionary>()->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutTextTest, testing::ValuesIn(kCuts),

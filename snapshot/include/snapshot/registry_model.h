@@ -18,6 +18,25 @@ using EntryIndex = uint32_t;
 using PlaneIndex = uint16_t;
 using ClassChainIndex = uint32_t;
 
+// An entry's properties as a text dump shows them at one place, where they differ from the
+// entry's own: the dictionary and its values shown in a form of their own (as ModelEntry keeps them).
+struct ShownProperties {
+  PropertyValue properties;  // always a dictionary
+  std::vector<std::pair<std::string, std::string>> shownValues;
+  bool operator==(const ShownProperties&) const = default;
+};
+
+// One place where a text dump of the plane shows the entry. ioreg prints an entry under each of
+// its parents, reading it anew each time (its retain count and live values differ between the
+// places), and an entry's subtree below each of its places.
+struct Showing {
+  EntryIndex parent = 0;        // the entry it stands below (the plane's root: itself)
+  uint32_t parentShowing = 0;   // below which of the parent's showings
+  std::string line;             // the entry line after "+-o ", exactly as printed
+  bool cutOff = false;          // the file ends inside the line: the dump shows nothing more of the entry
+  std::optional<ShownProperties> properties;  // where they differ from the entry's own
+};
+
 // The entry's place in one plane. A plane name or location is kept only where it differs from
 // the default (the entry's default name, no location).
 struct PlanePlace {
@@ -26,8 +45,10 @@ struct PlanePlace {
   std::string name;
   std::string location;
   std::vector<EntryIndex> children;  // in registry order
-  // The entry's line as a text dump of the plane shows it after "+-o " (name, location, class
-  // and attributes exactly as printed); empty where the plane comes from another form.
+  // How a text dump of the plane shows the entry, in the order of the dump; empty where the
+  // plane comes from another form. The entry's own values are those of its first showing.
+  std::vector<Showing> showings;
+  // The first showing's line (empty where none).
   std::string shownLine;
 };
 

@@ -1,0 +1,25 @@
+// What the tree of a text dump tells of its plane, where the dump is given without one: a device
+// tree's platform entry is named "/" and holds the nodes an Open Firmware device tree has
+// ("chosen", "options", "cpus", ...), which no other plane shows under its platform; and the
+// root's "IORegistryPlanes" lists the planes the registry has, so a heading naming none of them
+// is a line a person added, not the tree's plane.
+#ifndef KZR_SNAPSHOT_TEXT_TREE_PLANE_H
+#define KZR_SNAPSHOT_TEXT_TREE_PLANE_H
+
+#include <snapshot/registry_model.h>
+
+#include <string>
+#include <vector>
+
+namespace kzr::snapshot {
+
+// The device-tree nodes that the platform entry "/" (a child of the root in `plane`) holds, in
+// their order; none where the tree is no device tree.
+std::vector<std::string> DeviceTreeNodes(const RegistryModel& tree, PlaneIndex plane);
+
+// Whether the root's "IORegistryPlanes" lists `plane`; true where the root shows no such list.
+bool RootListsPlane(const RegistryModel& tree, const std::string& plane);
+
+}  // namespace kzr::snapshot
+
+#endif
