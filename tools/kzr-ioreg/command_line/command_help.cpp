@@ -4,7 +4,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -1,6 +1,6 @@
 // Reading the browser's command line: options (anywhere on the line) from one table, then the
 // command and the operands it takes.
-#include "command_line.h"
+#include "command_line/command_line.h"
 
 #include <charconv>
 #include <cmath>

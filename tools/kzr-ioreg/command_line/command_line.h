@@ -1,7 +1,7 @@
 // The browser's command line: the command with its operands and the options, read into one
 // record, and the usage text that --help prints (with the exit codes).
-#ifndef KZR_TOOLS_KZR_IOREG_COMMAND_LINE_H
-#define KZR_TOOLS_KZR_IOREG_COMMAND_LINE_H
+#ifndef KZR_TOOLS_KZR_IOREG_COMMAND_LINE_COMMAND_LINE_H
+#define KZR_TOOLS_KZR_IOREG_COMMAND_LINE_COMMAND_LINE_H
 
 #include <cstdint>
 #include <optional>

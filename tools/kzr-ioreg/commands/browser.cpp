@@ -1,14 +1,13 @@
 // Running one browser command: usage errors, snapshot errors, a plug-in that does not load and
 // host exceptions become the exit codes that --help lists.
-#include "browser.h"
+#include "commands/browser.h"
 
 #include <stdexcept>
 
-#include "command_line.h"
-#include "commands.h"
-#include "registered_printer.h"
-#include "snapshot_arguments.h"
-#include "snapshot_planes.h"
+#include "command_line/command_line.h"
+#include "commands/commands.h"
+#include "loading/snapshot_arguments.h"
+#include "text/registered_printer.h"
 
 namespace kzr::ioreg {
 namespace {

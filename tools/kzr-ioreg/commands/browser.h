@@ -1,7 +1,7 @@
 // The browser as a whole, for main and for tests: reads the command line, loads the snapshots
 // into the registry and the plug-in into a host, runs the command and gives its exit code.
-#ifndef KZR_TOOLS_KZR_IOREG_BROWSER_H
-#define KZR_TOOLS_KZR_IOREG_BROWSER_H
+#ifndef KZR_TOOLS_KZR_IOREG_COMMANDS_BROWSER_H
+#define KZR_TOOLS_KZR_IOREG_COMMANDS_BROWSER_H
 
 #include <optional>
 #include <ostream>

@@ -1,13 +1,13 @@
 // The browser's commands over a loaded plug-in: each writes its result to `out`, a failure
 // that is not a host exception to `err`, and returns the exit code. A host exception ends a
 // command by HostExceptionSeen.
-#ifndef KZR_TOOLS_KZR_IOREG_COMMANDS_H
-#define KZR_TOOLS_KZR_IOREG_COMMANDS_H
+#ifndef KZR_TOOLS_KZR_IOREG_COMMANDS_COMMANDS_H
+#define KZR_TOOLS_KZR_IOREG_COMMANDS_COMMANDS_H
 
 #include <ostream>
 
-#include "command_line.h"
-#include "registry_reader.h"
+#include "command_line/command_line.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 
@@ -33,6 +33,8 @@ int RunFind(RegistryReader& reader, const BrowserOptions& options, std::ostream&
 int RunDiff(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 // html: the registry page, to standard output or to the options' file ("-": standard output).
 int RunHtml(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
+// planes: each plane with the number of entries that it holds, or a JSON object of the counts.
+int RunPlanes(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 // ioreg: the snapshot as ioreg printed it, with ioreg's options (exit 2 for options it refuses).
 int RunIoreg(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,8 +1,8 @@
 // The diff command: two snapshots loaded one after the other and each plane walked through the
-// plug-in (registry_listing.h; a file of text or `ioreg -a` output without PLANE= read in the plane
+// plug-in (walk/registry_listing.h; a file of text or `ioreg -a` output without PLANE= read in the plane
 // compared), then compared: the entries only in A (removed), only in B (added), and for entries in
 // both the properties removed, added and changed, nested values compared whole (where one snapshot
-// is `ioreg` text, data at the text's precision: data_as_text.h).
+// is `ioreg` text, data at the text's precision: Precision in reader/received_value.h).
 // Text in the manner of a unified diff, in the order of the walks:
 //   --- A
 //   +++ B
@@ -17,13 +17,13 @@
 #include <optional>
 #include <unordered_map>
 
-#include "commands.h"
-#include "json_writer.h"
-#include "registry_listing.h"
-#include "snapshot_arguments.h"
-#include "snapshot_planes.h"
-#include "value_json_writer.h"
-#include "value_text_writer.h"
+#include "commands/commands.h"
+#include "json/value_json_writer.h"
+#include "json/writer.h"
+#include "loading/snapshot_arguments.h"
+#include "text/value_text_writer.h"
+#include "walk/registry_listing.h"
+#include "walk/snapshot_planes.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <iomanip>
 
-#include "commands.h"
-#include "drive_statistics.h"
-#include "json_writer.h"
-#include "value_text_writer.h"
+#include "commands/commands.h"
+#include "json/statistics_writer.h"
+#include "statistics/drive_statistics.h"
+#include "text/value_text_writer.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -1,10 +1,10 @@
 // The find command: the plane walked from its root as tree walks it, each entry that passes the
 // tests given shown as it is met: its Path a line, or a node with its properties in a JSON array.
-#include "commands.h"
-#include "entry_filter.h"
-#include "json_node_writer.h"
-#include "snapshot_planes.h"
-#include "text_tree_sink.h"
+#include "commands/commands.h"
+#include "filter/entry_filter.h"
+#include "json/node_writer.h"
+#include "text/tree_sink.h"
+#include "walk/snapshot_planes.h"
 
 namespace kzr::ioreg {
 namespace {

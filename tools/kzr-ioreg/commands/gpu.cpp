@@ -1,11 +1,12 @@
-// The gpu command: every accelerator with statistics (accelerator_statistics.h), each its path
+// The gpu command: every accelerator with statistics (statistics/accelerator_statistics.h), each its path
 // then its counters, one `"key" = value` line each sorted by key; the one whose statistics the
 // module's PerformanceStatistics gives host code is marked. JSON: the array of
 // WriteAcceleratorStatisticsJson. None (no accelerator publishes them) is a line saying so on
 // stderr, or [], and exit code 3.
-#include "accelerator_statistics.h"
-#include "commands.h"
-#include "value_text_writer.h"
+#include "commands/commands.h"
+#include "json/statistics_writer.h"
+#include "statistics/accelerator_statistics.h"
+#include "text/value_text_writer.h"
 
 namespace kzr::ioreg {
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "commands.h"
-#include "html_page_writer.h"
-#include "output_file.h"
+#include "commands/commands.h"
+#include "page/html_page_writer.h"
+#include "page/output_file.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <iostream>
 
-#include "commands.h"
-#include "ioreg_archive_sink.h"
-#include "ioreg_text_sink.h"
-#include "ioreg_xml_value.h"
-#include "snapshot_arguments.h"
+#include "commands/commands.h"
+#include "ioreg/archive_sink.h"
+#include "ioreg/text_sink.h"
+#include "ioreg/xml_value.h"
+#include "loading/snapshot_arguments.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -1,8 +1,8 @@
 // The match command: MatchingServices of a class, each node shown as it is taken from the array;
 // none is exit 3, as for every command that searches.
-#include "commands.h"
-#include "json_node_writer.h"
-#include "text_tree_sink.h"
+#include "commands/commands.h"
+#include "json/node_writer.h"
+#include "text/tree_sink.h"
 
 namespace kzr::ioreg {
 

@@ -1,10 +1,10 @@
 // The show and child commands: one node, found by its path (and, for child, through the
 // node's Child member), shown as text or as a JSON node.
-#include "commands.h"
-#include "entry_path.h"
-#include "json_node_writer.h"
-#include "snapshot_planes.h"
-#include "text_node_writer.h"
+#include "commands/commands.h"
+#include "json/node_writer.h"
+#include "text/node_writer.h"
+#include "walk/entry_path.h"
+#include "walk/snapshot_planes.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -1,9 +1,9 @@
 // The tree command: the plane's root from the module, walked down to the depth asked, with each
 // entry's properties when asked (-l).
-#include "commands.h"
-#include "json_node_writer.h"
-#include "snapshot_planes.h"
-#include "text_tree_sink.h"
+#include "commands/commands.h"
+#include "json/node_writer.h"
+#include "text/tree_sink.h"
+#include "walk/snapshot_planes.h"
 
 namespace kzr::ioreg {
 

@@ -1,7 +1,7 @@
 // find's tests, read through the node's members.
-#include "entry_filter.h"
+#include "filter/entry_filter.h"
 
-#include "value_text_writer.h"
+#include "text/value_text_writer.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -5,17 +5,17 @@
 // nesting; a value whose text holds a text (ScalarText, at any depth; with a key asked for,
 // within the values under that key). The name, key and value tests ignore case when asked (-i).
 // An entry matches when it passes every test asked for.
-#ifndef KZR_TOOLS_KZR_IOREG_ENTRY_FILTER_H
-#define KZR_TOOLS_KZR_IOREG_ENTRY_FILTER_H
+#ifndef KZR_TOOLS_KZR_IOREG_FILTER_ENTRY_FILTER_H
+#define KZR_TOOLS_KZR_IOREG_FILTER_ENTRY_FILTER_H
 
 #include <optional>
 #include <set>
 #include <string>
 
-#include "command_line.h"
-#include "received_value.h"
-#include "registry_reader.h"
-#include "text_case.h"
+#include "command_line/command_line.h"
+#include "filter/text_case.h"
+#include "reader/received_value.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

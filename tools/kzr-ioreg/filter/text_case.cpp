@@ -1,5 +1,5 @@
 // Lowering UTF-8 text code point by code point with utf8proc.
-#include "text_case.h"
+#include "filter/text_case.h"
 
 #include <utf8proc.h>
 

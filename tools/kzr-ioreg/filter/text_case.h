@@ -1,7 +1,7 @@
 // Comparing texts with or without letter case, as the page's search does (each code point
 // lowered, as JavaScript's toLowerCase does for all but a few special cases).
-#ifndef KZR_TOOLS_KZR_IOREG_TEXT_CASE_H
-#define KZR_TOOLS_KZR_IOREG_TEXT_CASE_H
+#ifndef KZR_TOOLS_KZR_IOREG_FILTER_TEXT_CASE_H
+#define KZR_TOOLS_KZR_IOREG_FILTER_TEXT_CASE_H
 
 #include <string>
 

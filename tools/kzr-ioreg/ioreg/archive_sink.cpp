@@ -1,11 +1,11 @@
 // Printing the archive form entry by entry as the walk goes: an entry's dictionary is written
 // up to its children when it is entered, and finished when it is left.
-#include "ioreg_archive_sink.h"
+#include "ioreg/archive_sink.h"
 
 #include <algorithm>
 #include <variant>
 
-#include "ioreg_xml_value.h"
+#include "ioreg/xml_value.h"
 
 namespace kzr::ioreg {
 

@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "ioreg_view.h"
-#include "model_cursor.h"
-#include "tree_walk.h"
+#include "ioreg/model_cursor.h"
+#include "ioreg/view.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 

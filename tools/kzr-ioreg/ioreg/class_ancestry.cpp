@@ -1,5 +1,5 @@
 // Class chains from the snapshot's declarations.
-#include "class_ancestry.h"
+#include "ioreg/class_ancestry.h"
 
 namespace kzr::ioreg {
 

@@ -1,7 +1,7 @@
 // The superclasses of the snapshot's classes, as every class chain it holds declares them (an
 // explorer's save gives each entry's whole chain; a text dump only the class, unless made with -i).
-#ifndef KZR_TOOLS_KZR_IOREG_CLASS_ANCESTRY_H
-#define KZR_TOOLS_KZR_IOREG_CLASS_ANCESTRY_H
+#ifndef KZR_TOOLS_KZR_IOREG_IOREG_CLASS_ANCESTRY_H
+#define KZR_TOOLS_KZR_IOREG_IOREG_CLASS_ANCESTRY_H
 
 #include <snapshot/registry_model.h>
 

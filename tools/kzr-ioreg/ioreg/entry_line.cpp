@@ -1,5 +1,5 @@
 // Making and giving back ioreg's entry lines.
-#include "ioreg_entry_line.h"
+#include "ioreg/entry_line.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "class_ancestry.h"
-#include "ioreg_options.h"
-#include "registry_reader.h"
+#include "ioreg/class_ancestry.h"
+#include "ioreg/options.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

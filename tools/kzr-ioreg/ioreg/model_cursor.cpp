@@ -1,5 +1,5 @@
 // Keeping the model's place beside the plug-in's walk.
-#include "model_cursor.h"
+#include "ioreg/model_cursor.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,14 +2,14 @@
 // the walk enters, found as the same child of the same parent (the registry's children, which
 // the plug-in's Children gives, are the model's in its order). A walk that goes where the model
 // has no entry shows the plug-in and the snapshot disagreeing: std::runtime_error.
-#ifndef KZR_TOOLS_KZR_IOREG_MODEL_CURSOR_H
-#define KZR_TOOLS_KZR_IOREG_MODEL_CURSOR_H
+#ifndef KZR_TOOLS_KZR_IOREG_IOREG_MODEL_CURSOR_H
+#define KZR_TOOLS_KZR_IOREG_IOREG_MODEL_CURSOR_H
 
 #include <snapshot/registry_model.h>
 
 #include <vector>
 
-#include "tree_walk.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 

@@ -1,5 +1,5 @@
 // Reading the ioreg command's options.
-#include "ioreg_options.h"
+#include "ioreg/options.h"
 
 #include <charconv>
 

@@ -1,10 +1,10 @@
 // Printing ioreg's text line by line as the walk goes.
-#include "ioreg_text_sink.h"
+#include "ioreg/text_sink.h"
 
 #include <algorithm>
 
-#include "ioreg_value_text.h"
-#include "ioreg_xml_value.h"
+#include "ioreg/value_text.h"
+#include "ioreg/xml_value.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -1,7 +1,7 @@
 // Writing Core Foundation values as ioreg's text shows them.
-#include "ioreg_value_text.h"
+#include "ioreg/value_text.h"
 
-#include "cf_elements.h"
+#include "reader/cf_elements.h"
 
 #include <snapshot/data_as_text.h>
 

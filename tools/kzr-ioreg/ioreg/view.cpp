@@ -1,5 +1,5 @@
 // The criteria of -n, -c and -k, as ioreg applies them.
-#include "ioreg_view.h"
+#include "ioreg/view.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ioreg_entry_line.h"
-#include "node_cf_properties.h"
+#include "ioreg/entry_line.h"
+#include "reader/node_cf_properties.h"
 
 namespace kzr::ioreg {
 

@@ -1,7 +1,7 @@
 // Writing Core Foundation values as XML property list elements.
-#include "ioreg_xml_value.h"
+#include "ioreg/xml_value.h"
 
-#include "cf_elements.h"
+#include "reader/cf_elements.h"
 
 #include <algorithm>
 #include <charconv>

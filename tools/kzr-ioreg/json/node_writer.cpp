@@ -1,8 +1,8 @@
 // Writing registry nodes as JSON objects, one member of the node table after another.
-#include "json_node_writer.h"
+#include "json/node_writer.h"
 
-#include "node_members.h"
-#include "value_json_writer.h"
+#include "json/value_json_writer.h"
+#include "reader/node_members.h"
 
 namespace kzr::ioreg {
 

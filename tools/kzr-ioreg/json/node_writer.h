@@ -6,9 +6,9 @@
 #ifndef KZR_TOOLS_KZR_IOREG_JSON_NODE_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_JSON_NODE_WRITER_H
 
-#include "json_writer.h"
-#include "registry_reader.h"
-#include "tree_walk.h"
+#include "json/writer.h"
+#include "reader/registry_reader.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 

@@ -1,5 +1,5 @@
 // Writing host values in the browser's JSON value form, one kind-named member each.
-#include "value_json_writer.h"
+#include "json/value_json_writer.h"
 
 #include <cmath>
 

@@ -5,11 +5,11 @@
 //   {"Date": "YYYY-MM-DD hh:mm:ss"}  {"MemoryBlock": "lowercase hex"}  {"FolderItem": "/posix/path"}
 //   {"Array": [values]}  {"Dictionary": [[key, value], ...]} in the host Dictionary's order
 //   {"Wrapper": "ClassName"} for a sibling wrapper
-#ifndef KZR_TOOLS_KZR_IOREG_VALUE_JSON_WRITER_H
-#define KZR_TOOLS_KZR_IOREG_VALUE_JSON_WRITER_H
+#ifndef KZR_TOOLS_KZR_IOREG_JSON_VALUE_JSON_WRITER_H
+#define KZR_TOOLS_KZR_IOREG_JSON_VALUE_JSON_WRITER_H
 
-#include "json_writer.h"
-#include "received_value.h"
+#include "json/writer.h"
+#include "reader/received_value.h"
 
 namespace kzr::ioreg {
 

@@ -1,5 +1,5 @@
 // The streaming JSON writer and its string escaping.
-#include "json_writer.h"
+#include "json/writer.h"
 
 #include <charconv>
 #include <cstdio>

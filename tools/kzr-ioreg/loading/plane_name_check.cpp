@@ -1,13 +1,11 @@
 // Telling a mistyped plane name from a plane of its own: letter case and edit distance against
-// the planes that no "PLANE=" named.
-#include "plane_name_check.h"
+// the planes that no "PLANE=" named; the list of planes that such lines give.
+#include "loading/plane_name_check.h"
 
 #include <IOKitStandIn.h>
 
 #include <algorithm>
 #include <set>
-
-#include "snapshot_planes.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -37,6 +35,12 @@ size_t Distance(const std::string& a, const std::string& b) {
 constexpr size_t kTypoDistance = 2;
 
 }  // namespace
+
+std::string PlaneList(const std::vector<std::string>& planes) {
+  std::string list;
+  for (const std::string& plane : planes) list += (list.empty() ? "" : ", ") + plane;
+  return list.empty() ? "none" : list;
+}
 
 bool CheckNamedPlanes(const std::vector<snapshot::SnapshotSource>& sources, std::ostream& err) {
   std::set<std::string> named;

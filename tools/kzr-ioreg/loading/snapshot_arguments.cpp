@@ -1,12 +1,12 @@
 // Snapshots named on the command line, loaded through the snapshot loader.
-#include "snapshot_arguments.h"
+#include "loading/snapshot_arguments.h"
 
 #include <snapshot/registry_installer.h>
 #include <snapshot/snapshot_loader.h>
 
 #include <algorithm>
 
-#include "plane_name_check.h"
+#include "loading/plane_name_check.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -1,6 +1,6 @@
 // Loading the snapshots that a command line names into the registry, with what the loader says.
-#ifndef KZR_TOOLS_KZR_IOREG_SNAPSHOT_ARGUMENTS_H
-#define KZR_TOOLS_KZR_IOREG_SNAPSHOT_ARGUMENTS_H
+#ifndef KZR_TOOLS_KZR_IOREG_LOADING_SNAPSHOT_ARGUMENTS_H
+#define KZR_TOOLS_KZR_IOREG_LOADING_SNAPSHOT_ARGUMENTS_H
 
 #include <snapshot/registry_model.h>
 

@@ -1,4 +1,4 @@
-// The page's own text, built in from the files of page/ (page.css, body.html and the scripts,
+// The page's own text, built in from the files of page/assets/ (page.css, body.html and the scripts,
 // joined in the order they run): the style, the body's markup and the script, each placed in the
 // page as it stands, and the lowercase hex SHA-256 digests of the style and the script.
 #ifndef KZR_TOOLS_KZR_IOREG_PAGE_ASSETS_H

@@ -1,16 +1,17 @@
 // Writing the page's data: the planes that hold entries, each walked from its root, the property
 // lists their nodes refer to, then the drives' and the accelerator's statistics as the drives and
 // gpu commands read them.
-#include "page_data_writer.h"
+#include "page/data_writer.h"
 
 #include <IOKitStandIn.h>
 
-#include "accelerator_statistics.h"
-#include "drive_statistics.h"
-#include "json_node_writer.h"
-#include "page_property_table.h"
-#include "tree_walk.h"
-#include "value_json_writer.h"
+#include "json/node_writer.h"
+#include "json/statistics_writer.h"
+#include "json/value_json_writer.h"
+#include "page/property_table.h"
+#include "statistics/accelerator_statistics.h"
+#include "statistics/drive_statistics.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 namespace {

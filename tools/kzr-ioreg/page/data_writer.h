@@ -9,17 +9,17 @@
 //
 // where NODE is a node as `tree --json` writes it, with "children" to every depth, its
 // "dataCount", and as "properties" the number of its Properties in the top-level list of lists
-// (each LIST in the JSON value form of value_json_writer.h, each distinct one once). The planes
+// (each LIST in the JSON value form of json/value_json_writer.h, each distinct one once). The planes
 // are those of the registry whose root has children in them, in the registry's order. KEY is a
-// counter's key text and DRIVE a driver as `drives --json` writes it (drive_statistics.h);
-// ACCELERATOR an accelerator with its statistics as `gpu --json` writes it (accelerator_statistics.h).
+// counter's key text and DRIVE a driver as `drives --json` writes it (statistics/drive_statistics.h);
+// ACCELERATOR an accelerator with its statistics as `gpu --json` writes it (statistics/accelerator_statistics.h).
 #ifndef KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 #define KZR_TOOLS_KZR_IOREG_PAGE_DATA_WRITER_H
 
 #include <string>
 
-#include "json_writer.h"
-#include "registry_reader.h"
+#include "json/writer.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

@@ -1,12 +1,12 @@
 // Writing the page: the head with its policy and style, the body's markup, the data, the script.
-#include "html_page_writer.h"
+#include "page/html_page_writer.h"
 
 #include <array>
 #include <cstdint>
 
-#include "page_assets.h"
-#include "page_data_writer.h"
-#include "script_data_stream.h"
+#include "page/assets.h"
+#include "page/data_writer.h"
+#include "page/script_data_stream.h"
 
 namespace kzr::ioreg {
 namespace {

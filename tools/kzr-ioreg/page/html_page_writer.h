@@ -4,14 +4,14 @@
 // inside the data, escaped so that it cannot end the element (script_data_stream.h), and the
 // script shows it with DOM text nodes. A content security policy allows the page's own style
 // and script alone (by their digests) and no request of any kind.
-#ifndef KZR_TOOLS_KZR_IOREG_HTML_PAGE_WRITER_H
-#define KZR_TOOLS_KZR_IOREG_HTML_PAGE_WRITER_H
+#ifndef KZR_TOOLS_KZR_IOREG_PAGE_HTML_PAGE_WRITER_H
+#define KZR_TOOLS_KZR_IOREG_PAGE_HTML_PAGE_WRITER_H
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

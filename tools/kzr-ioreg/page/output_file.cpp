@@ -1,5 +1,5 @@
 // Writing a file through a temporary one beside it, renamed into place once complete.
-#include "output_file.h"
+#include "page/output_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

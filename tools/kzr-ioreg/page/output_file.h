@@ -1,8 +1,8 @@
 // A file written in full or not at all: the text goes to a temporary file beside the target,
 // which becomes the target only when Commit finds every byte written. A run that stops on the
 // way (an error, an exception) removes the temporary file and leaves an earlier file as it was.
-#ifndef KZR_TOOLS_KZR_IOREG_OUTPUT_FILE_H
-#define KZR_TOOLS_KZR_IOREG_OUTPUT_FILE_H
+#ifndef KZR_TOOLS_KZR_IOREG_PAGE_OUTPUT_FILE_H
+#define KZR_TOOLS_KZR_IOREG_PAGE_OUTPUT_FILE_H
 
 #include <fstream>
 #include <optional>

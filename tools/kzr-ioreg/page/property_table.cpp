@@ -1,9 +1,9 @@
 // Numbering property lists by their JSON text.
-#include "page_property_table.h"
+#include "page/property_table.h"
 
 #include <sstream>
 
-#include "value_json_writer.h"
+#include "json/value_json_writer.h"
 
 namespace kzr::ioreg {
 

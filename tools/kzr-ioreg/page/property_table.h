@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "json_writer.h"
-#include "received_value.h"
+#include "json/writer.h"
+#include "reader/received_value.h"
 
 namespace kzr::ioreg {
 

@@ -1,6 +1,6 @@
 // Escaping JSON for a script element, byte by byte, holding back the first two bytes of a
 // possible line or paragraph separator until the third byte shows what they are.
-#include "script_data_stream.h"
+#include "page/script_data_stream.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -4,8 +4,8 @@
 // only inside strings, where the escapes stand for the same text, so the data reads back equal;
 // and no text in it can end the script element ("</script>"), open a comment ("<!--") or end a
 // line for a script reader.
-#ifndef KZR_TOOLS_KZR_IOREG_SCRIPT_DATA_STREAM_H
-#define KZR_TOOLS_KZR_IOREG_SCRIPT_DATA_STREAM_H
+#ifndef KZR_TOOLS_KZR_IOREG_PAGE_SCRIPT_DATA_STREAM_H
+#define KZR_TOOLS_KZR_IOREG_PAGE_SCRIPT_DATA_STREAM_H
 
 #include <streambuf>
 #include <string>

@@ -1,5 +1,5 @@
 // Reading the elements of CF arrays and sets.
-#include "cf_elements.h"
+#include "reader/cf_elements.h"
 
 namespace kzr::ioreg {
 

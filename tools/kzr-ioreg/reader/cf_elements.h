@@ -1,6 +1,6 @@
 // The elements of a CF array, or the members of a CF set in the order it keeps them.
-#ifndef KZR_TOOLS_KZR_IOREG_CF_ELEMENTS_H
-#define KZR_TOOLS_KZR_IOREG_CF_ELEMENTS_H
+#ifndef KZR_TOOLS_KZR_IOREG_READER_CF_ELEMENTS_H
+#define KZR_TOOLS_KZR_IOREG_READER_CF_ELEMENTS_H
 
 #include <CoreFoundation/CoreFoundation.h>
 

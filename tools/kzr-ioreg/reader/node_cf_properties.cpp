@@ -1,5 +1,5 @@
 // Reading the CF dictionary out of the wrapper that CFProperties hands to host code.
-#include "node_cf_properties.h"
+#include "reader/node_cf_properties.h"
 
 #include <cstdint>
 #include <cstring>

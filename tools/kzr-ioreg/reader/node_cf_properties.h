@@ -1,12 +1,12 @@
 // A node's CFProperties read as a sibling plug-in of the family reads the wrapper it is handed:
 // the Core Foundation reference at byte 24 of the "CFDictionaryKZR" (or "CFObjectKZR") object,
 // taken only where the family's tag stands at byte 32.
-#ifndef KZR_TOOLS_KZR_IOREG_NODE_CF_PROPERTIES_H
-#define KZR_TOOLS_KZR_IOREG_NODE_CF_PROPERTIES_H
+#ifndef KZR_TOOLS_KZR_IOREG_READER_NODE_CF_PROPERTIES_H
+#define KZR_TOOLS_KZR_IOREG_READER_NODE_CF_PROPERTIES_H
 
 #include <CoreFoundation/CoreFoundation.h>
 
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

@@ -1,7 +1,7 @@
 // The members of a registry node that the browser shows, in the order it shows them: the
 // property of "IORegistryNodeKZR" read for each, the key it has in JSON and how it is read.
-#ifndef KZR_TOOLS_KZR_IOREG_NODE_MEMBERS_H
-#define KZR_TOOLS_KZR_IOREG_NODE_MEMBERS_H
+#ifndef KZR_TOOLS_KZR_IOREG_READER_NODE_MEMBERS_H
+#define KZR_TOOLS_KZR_IOREG_READER_NODE_MEMBERS_H
 
 namespace kzr::ioreg {
 

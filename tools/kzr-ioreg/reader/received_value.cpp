@@ -1,6 +1,6 @@
 // Reading host values as host code does: a Variant's value, a Date's fields, a MemoryBlock's
 // bytes, a FolderItem's path, an array's elements and a Dictionary's pairs, by the value's class.
-#include "received_value.h"
+#include "reader/received_value.h"
 
 #include <snapshot/data_as_text.h>
 

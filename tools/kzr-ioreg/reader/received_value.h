@@ -1,8 +1,8 @@
 // A value as host code receives it from the plug-in (a property, a statistic, a Dictionary's key),
 // read once through the host's own API and held as plain data, so that the JSON and text forms,
 // find and diff all work from the same reading. The host objects are released once read.
-#ifndef KZR_TOOLS_KZR_IOREG_RECEIVED_VALUE_H
-#define KZR_TOOLS_KZR_IOREG_RECEIVED_VALUE_H
+#ifndef KZR_TOOLS_KZR_IOREG_READER_RECEIVED_VALUE_H
+#define KZR_TOOLS_KZR_IOREG_READER_RECEIVED_VALUE_H
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Calling the plug-in's module and node members as host code does, and checking after every
 // call whether it raised a host exception.
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 #include <stdexcept>
 

@@ -2,8 +2,8 @@
 // matching services, a node's children and its properties, each through the module
 // "IORegistryKZR" and the class "IORegistryNodeKZR" by declaration. A host exception raised by
 // a call ends the command: the call throws HostExceptionSeen.
-#ifndef KZR_TOOLS_KZR_IOREG_REGISTRY_READER_H
-#define KZR_TOOLS_KZR_IOREG_REGISTRY_READER_H
+#ifndef KZR_TOOLS_KZR_IOREG_READER_REGISTRY_READER_H
+#define KZR_TOOLS_KZR_IOREG_READER_REGISTRY_READER_H
 
 #include <cstdint>
 #include <exception>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "api/host.h"
-#include "received_value.h"
+#include "reader/received_value.h"
 
 namespace kzr::ioreg {
 

@@ -1,8 +1,6 @@
 // Reading every accelerator's statistics through MatchingServices and the nodes' Properties, and
 // marking the one the module's PerformanceStatistics gives.
-#include "accelerator_statistics.h"
-
-#include "value_json_writer.h"
+#include "statistics/accelerator_statistics.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -38,21 +36,6 @@ std::vector<AcceleratorStatistics> ReadAcceleratorStatistics(RegistryReader& rea
     }
   }
   return accelerators;
-}
-
-void WriteAcceleratorStatisticsJson(const std::vector<AcceleratorStatistics>& accelerators, JsonWriter& json) {
-  json.BeginArray();
-  for (const AcceleratorStatistics& accelerator : accelerators) {
-    json.BeginObject();
-    json.Key("path");
-    json.String(accelerator.path);
-    json.Key("hostCodeReceives");
-    json.Boolean(accelerator.hostCodeReceives);
-    json.Key("statistics");
-    WriteValueJson(accelerator.statistics, json);
-    json.EndObject();
-  }
-  json.EndArray();
 }
 
 }  // namespace kzr::ioreg

@@ -1,11 +1,10 @@
 // Walking the drivers with DarwinDriveStatisticsKZR and reading their counters through the
 // sibling wrappers it hands out.
-#include "drive_statistics.h"
+#include "statistics/drive_statistics.h"
 
 #include <stdexcept>
 
-#include "tree_walk.h"
-#include "value_json_writer.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -93,27 +92,6 @@ DriveReport ReadDriveStatistics(RegistryReader& reader) {
   }
   reader.Call(walk, "Close");
   return report;
-}
-
-void WriteDrivesJson(const DriveReport& report, JsonWriter& json) {
-  json.BeginArray();
-  for (const DriveStatistics& drive : report.drives) {
-    json.BeginObject();
-    json.Key("path");
-    json.Text(drive.path);
-    json.Key("bsdName");
-    json.Text(drive.bsdName);
-    json.Key("statistics");
-    json.BeginObject();
-    for (size_t i = 0; i < drive.counters.size(); ++i) {
-      if (drive.counters[i].kind == ReceivedValue::Kind::kNil) continue;
-      json.Key(report.counterKeys[i]);
-      WriteValueJson(drive.counters[i], json);
-    }
-    json.EndObject();
-    json.EndObject();
-  }
-  json.EndArray();
 }
 
 }  // namespace kzr::ioreg

@@ -4,16 +4,15 @@
 // key method gives, the key's text through StringValue). The drivers that MatchingServices
 // ("IOBlockStorageDriver") lists come in the same order; each gives the driver's Path and the
 // first "BSD Name" of its subtree.
-#ifndef KZR_TOOLS_KZR_IOREG_DRIVE_STATISTICS_H
-#define KZR_TOOLS_KZR_IOREG_DRIVE_STATISTICS_H
+#ifndef KZR_TOOLS_KZR_IOREG_STATISTICS_DRIVE_STATISTICS_H
+#define KZR_TOOLS_KZR_IOREG_STATISTICS_DRIVE_STATISTICS_H
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "json_writer.h"
-#include "received_value.h"
-#include "registry_reader.h"
+#include "reader/received_value.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 
@@ -30,10 +29,6 @@ struct DriveReport {
 
 // Throws std::runtime_error when the plug-in has no DarwinDriveStatisticsKZR class.
 DriveReport ReadDriveStatistics(RegistryReader& reader);
-
-// The drivers as a JSON array of {"path", "bsdName", "statistics": {key text: value}}, each
-// value in the JSON value form, only the counters the driver publishes.
-void WriteDrivesJson(const DriveReport& report, JsonWriter& json);
 
 }  // namespace kzr::ioreg
 

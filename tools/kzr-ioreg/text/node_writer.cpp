@@ -1,12 +1,12 @@
 // Writing a node's members as aligned lines, in the order of the node table, then its DataCount
 // and its properties.
-#include "text_node_writer.h"
+#include "text/node_writer.h"
 
 #include <iomanip>
 
-#include "node_members.h"
-#include "text_tree_sink.h"
-#include "value_text_writer.h"
+#include "reader/node_members.h"
+#include "text/tree_sink.h"
+#include "text/value_text_writer.h"
 
 namespace kzr::ioreg {
 

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

@@ -2,7 +2,7 @@
 //   class IORegistryNodeKZR: 32 bytes of instance data at byte 24, 29 words, flags 4, destructor
 //     method Child(index as integer) as IORegistryNodeKZR (flags 4)
 //     property Name as String (flags 6, getter, parameter 0)
-#include "registered_printer.h"
+#include "text/registered_printer.h"
 
 namespace kzr::ioreg {
 namespace {

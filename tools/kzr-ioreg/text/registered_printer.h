@@ -1,7 +1,7 @@
 // Printing what a host registered from the plug-in: the structure version reported, then each
 // class and the module in the order of registration, with their members as the host read them.
-#ifndef KZR_TOOLS_KZR_IOREG_REGISTERED_PRINTER_H
-#define KZR_TOOLS_KZR_IOREG_REGISTERED_PRINTER_H
+#ifndef KZR_TOOLS_KZR_IOREG_TEXT_REGISTERED_PRINTER_H
+#define KZR_TOOLS_KZR_IOREG_TEXT_REGISTERED_PRINTER_H
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 // Drawing the tree line by line as the walk goes.
-#include "text_tree_sink.h"
+#include "text/tree_sink.h"
 
-#include "value_text_writer.h"
+#include "text/value_text_writer.h"
 
 namespace kzr::ioreg {
 

@@ -1,5 +1,5 @@
 // A tree walk drawn as ioreg draws it: one line per entry, "+-o Name@location  <class IOClass>" (the
-// path component, path_component.h), below guides of "| " (the ancestor has later siblings) and "  " (it was the last child). With the
+// path component, walk/path_component.h), below guides of "| " (the ancestor has later siblings) and "  " (it was the last child). With the
 // properties, as `ioreg -l` does: below each entry's line its Properties between "{" and "}",
 // one `"key" = value` line each, sorted by key, then a line of guides alone; their guides go on
 // with "| " where the entry's children follow.
@@ -10,9 +10,9 @@
 #include <ostream>
 #include <string>
 
-#include "path_component.h"
-#include "registry_reader.h"
-#include "tree_walk.h"
+#include "reader/registry_reader.h"
+#include "walk/path_component.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 

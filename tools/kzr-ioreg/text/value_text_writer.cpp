@@ -1,5 +1,5 @@
 // Writing host values in ioreg's text style, and an entry's properties as ioreg lists them.
-#include "value_text_writer.h"
+#include "text/value_text_writer.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,13 +3,13 @@
 // strings, as ioreg shows such data), (a,b) for arrays and {"k"=v,"k2"=v2} for Dictionaries.
 // What ioreg never shows: nil as nil, [Date YYYY-MM-DD hh:mm:ss], [FolderItem /path] and
 // [ClassName] for a sibling wrapper.
-#ifndef KZR_TOOLS_KZR_IOREG_VALUE_TEXT_WRITER_H
-#define KZR_TOOLS_KZR_IOREG_VALUE_TEXT_WRITER_H
+#ifndef KZR_TOOLS_KZR_IOREG_TEXT_VALUE_TEXT_WRITER_H
+#define KZR_TOOLS_KZR_IOREG_TEXT_VALUE_TEXT_WRITER_H
 
 #include <ostream>
 #include <string>
 
-#include "received_value.h"
+#include "reader/received_value.h"
 
 namespace kzr::ioreg {
 

@@ -1,10 +1,10 @@
 // Reading entry paths and walking them down from the plane's root, trying each child that fits.
-#include "entry_path.h"
+#include "walk/entry_path.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "path_component.h"
+#include "walk/path_component.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -7,12 +7,12 @@
 // @location). As in I/O Kit, a plane's paths start below the root's first child (the platform):
 // "IOService:/" is that child, and the first component is one of its children or one of the
 // root's other children.
-#ifndef KZR_TOOLS_KZR_IOREG_ENTRY_PATH_H
-#define KZR_TOOLS_KZR_IOREG_ENTRY_PATH_H
+#ifndef KZR_TOOLS_KZR_IOREG_WALK_ENTRY_PATH_H
+#define KZR_TOOLS_KZR_IOREG_WALK_ENTRY_PATH_H
 
 #include <string>
 
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

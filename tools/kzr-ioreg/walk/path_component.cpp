@@ -1,5 +1,5 @@
 // Reading an entry's path component from its Path and its parent's.
-#include "path_component.h"
+#include "walk/path_component.h"
 
 #include <algorithm>
 

@@ -3,15 +3,15 @@
 // A Name may hold "/" ("Keyboard / Trackpad@80500000"), I/O Kit cuts a Name at 127 bytes where
 // the Path keeps it whole, and a Name may differ from the name in the Path, so the component is
 // never found by cutting the Path at its last "/" nor built from the Name alone.
-#ifndef KZR_TOOLS_KZR_IOREG_PATH_COMPONENT_H
-#define KZR_TOOLS_KZR_IOREG_PATH_COMPONENT_H
+#ifndef KZR_TOOLS_KZR_IOREG_WALK_PATH_COMPONENT_H
+#define KZR_TOOLS_KZR_IOREG_WALK_PATH_COMPONENT_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

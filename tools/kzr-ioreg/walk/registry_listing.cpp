@@ -1,10 +1,10 @@
 // Listing a plane's entries under paths of their own as the walk meets them.
-#include "registry_listing.h"
+#include "walk/registry_listing.h"
 
 #include <unordered_map>
 
-#include "path_component.h"
-#include "tree_walk.h"
+#include "walk/path_component.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 namespace {

@@ -4,14 +4,14 @@
 // "PLANE:/"), with the platform itself as "PLANE:/Name", each component its Name, and
 // "Name@location" where the entry's Path shows a location; a path met again (siblings of one
 // name, an entry reached through a second parent) gets "[2]", "[3]", ... in the order met.
-#ifndef KZR_TOOLS_KZR_IOREG_REGISTRY_LISTING_H
-#define KZR_TOOLS_KZR_IOREG_REGISTRY_LISTING_H
+#ifndef KZR_TOOLS_KZR_IOREG_WALK_REGISTRY_LISTING_H
+#define KZR_TOOLS_KZR_IOREG_WALK_REGISTRY_LISTING_H
 
 #include <string>
 #include <vector>
 
-#include "received_value.h"
-#include "registry_reader.h"
+#include "reader/received_value.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

@@ -1,13 +1,12 @@
 // Listing the snapshot's planes through the module's roots, and counting each plane's entries.
-#include "snapshot_planes.h"
+#include "walk/snapshot_planes.h"
 
 #include <IOKitStandIn.h>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
-#include "json_writer.h"
+#include "loading/plane_name_check.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -39,12 +38,6 @@ std::vector<std::string> SnapshotPlanes(RegistryReader& reader) {
   return planes;
 }
 
-std::string PlaneList(const std::vector<std::string>& planes) {
-  std::string list;
-  for (const std::string& plane : planes) list += (list.empty() ? "" : ", ") + plane;
-  return list.empty() ? "none" : list;
-}
-
 bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& err) {
   const std::vector<std::string> planes = SnapshotPlanes(reader);
   for (const std::string& known : planes) {
@@ -54,26 +47,8 @@ bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& 
   return false;
 }
 
-int RunPlanes(RegistryReader& reader, const BrowserOptions& options, std::ostream& out, std::ostream&) {
-  const bool json = options.json;
-  std::vector<std::pair<std::string, size_t>> counts;
-  size_t width = 0;
-  for (const std::string& plane : SnapshotPlanes(reader)) {
-    counts.emplace_back(plane, static_cast<size_t>(std::llround(1 + EntriesBelow(reader, reader.PlaneRoot(plane), 1))));
-    width = std::max(width, plane.size());
-  }
-  JsonWriter writer(out);
-  if (json) writer.BeginObject();
-  for (const auto& [plane, entries] : counts) {
-    if (json) {
-      writer.Key(plane);
-      writer.Integer(static_cast<int64_t>(entries));
-    } else {
-      out << plane << std::string(width + 2 - plane.size(), ' ') << entries << "\n";
-    }
-  }
-  if (json) writer.EndObject();
-  return 0;
+size_t PlaneEntries(RegistryReader& reader, const std::string& plane) {
+  return static_cast<size_t>(std::llround(1 + EntriesBelow(reader, reader.PlaneRoot(plane), 1)));
 }
 
 }  // namespace kzr::ioreg

@@ -1,6 +1,6 @@
 // The depth-first walk, with an explicit stack of children cursors (a registry may nest deeper
 // than the call stack would allow).
-#include "tree_walk.h"
+#include "walk/tree_walk.h"
 
 #include <vector>
 

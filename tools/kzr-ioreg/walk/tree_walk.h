@@ -2,13 +2,13 @@
 // gives them, handing each node to a sink as it is met. Only the path from the start down to
 // the current node is held: each node is released once the sink has seen it and its children
 // list has been taken, and each list is emptied as its nodes are handed out.
-#ifndef KZR_TOOLS_KZR_IOREG_TREE_WALK_H
-#define KZR_TOOLS_KZR_IOREG_TREE_WALK_H
+#ifndef KZR_TOOLS_KZR_IOREG_WALK_TREE_WALK_H
+#define KZR_TOOLS_KZR_IOREG_WALK_TREE_WALK_H
 
 #include <cstdint>
 #include <optional>
 
-#include "registry_reader.h"
+#include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
 

@@ -26,8 +26,8 @@ endforeach()
 string(SHA256 style_digest "${style}")
 string(SHA256 script_digest "${script}")
 
-file(WRITE "${OUT}.new" "// Written by tools/kzr-ioreg/page/embed_page.cmake from the files of page/: edit those.
-#include \"page_assets.h\"
+file(WRITE "${OUT}.new" "// Written by tools/kzr-ioreg/page/assets/embed_page.cmake from the files of page/assets/: edit those.
+#include \"page/assets.h\"
 
 namespace kzr::ioreg {
 
