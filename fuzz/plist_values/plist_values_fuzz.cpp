@@ -11,6 +11,7 @@
 // books must stand as they stood before the input.
 #include <CFStandIn.h>
 #include <IOKitStandIn.h>
+#include <snapshot/cf_property_values.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include <vector>
 
 #include "api/host.h"
-#include "cf_property_values.h"
 #include "plist_values.h"
 #include "plist_values/expected_value.h"
 #include "snapshot_error.h"

@@ -1,5 +1,5 @@
 // Core Foundation values of the neutral property tree.
-#include "cf_property_values.h"
+#include <snapshot/cf_property_values.h>
 
 #include <cstdint>
 #include <limits>

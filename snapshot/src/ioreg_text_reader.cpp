@@ -41,6 +41,7 @@ struct OpenEntry {
   uint32_t showing = 0;   // its showing in the plane, made by this line
   bool created = false;   // this line added it to the model
   bool attached = false;  // this line added it to its parent's children
+  size_t lastChild = 0;   // where the child its showing placed last stands among its children, plus one
   bool own = false;       // its properties are the entry's own (its first showing), else the showing's
   Block block = Block::kNone;
 };
@@ -130,6 +131,7 @@ class IoregTextReader {
     section_.entries[0].name = "Root";
     indexOfId_.clear();
     rootTaken_ = false;
+    topLastChild_ = 0;
     heading_ = std::move(pendingHeading_);
     pendingHeading_.reset();
     treeLine_ = line;
@@ -147,6 +149,7 @@ class IoregTextReader {
       LeaveOut(LineText(line) + "the tree ends inside the properties of \"" + route_.back().name + "\" (line " +
                std::to_string(route_.back().line) + "), which is left out");
     }
+    MarkWhatTheDrawingShows();
     const size_t announcing = drawing_.End();
     if (announcing != 0 && !unclosed && !cutOff_) {
       warnings_.push_back(LineText(line) + "the tree ends before the entries that the drawing of line " + std::to_string(announcing) +
@@ -161,10 +164,17 @@ class IoregTextReader {
     planesRead_.insert(plane.plane);
     planesTold_.push_back(plane);
     section_.planes[plane_] = plane.plane;
-    for (ModelEntry& entry : section_.entries) {
-      for (PlanePlace& place : entry.places) place.shownLine = place.showings.empty() ? std::string() : place.showings.front().line;
-    }
     JoinModel(whole_, std::move(section_));
+  }
+
+  // Where the tree ends before the later siblings or children that its drawing shows (the dump
+  // is cut off), the showings of the open entries keep what was drawn.
+  void MarkWhatTheDrawingShows() {
+    for (size_t depth = 0; depth < route_.size(); ++depth) {
+      Showing& showing = section_.PlaceOf(route_[depth].index, plane_).showings[route_[depth].showing];
+      showing.laterSiblingDrawn = drawing_.DrawsLaterSibling(depth);
+      showing.childrenDrawn = drawing_.DrawsChildrenToCome(depth);
+    }
   }
 
   // The plane the tree shows: its heading's, unless the root's list of planes lacks it (the
@@ -258,7 +268,10 @@ class IoregTextReader {
     const OpenEntry& entry = route_.back();
     const EntryIndex parent = route_.size() > 1 ? route_[route_.size() - 2].index : section_.root;
     section_.PlaceOf(entry.index, plane_).showings.pop_back();  // the last showing made
-    if (entry.attached) section_.PlaceOf(parent, plane_).children.pop_back();
+    if (entry.attached) {
+      std::vector<EntryIndex>& siblings = section_.PlaceOf(parent, plane_).children;
+      siblings.erase(std::find(siblings.begin(), siblings.end(), entry.index));
+    }
     if (entry.created) {
       if (section_.entries.back().id != 0) indexOfId_.erase(section_.entries.back().id);
       section_.entries.pop_back();
@@ -311,7 +324,8 @@ class IoregTextReader {
     drawing_.Entry(depth, prefix, line.number);
     ++entryLinesInFile_;
     if (!cut) ++wholeEntries_;
-    route_.push_back(Place(entry, depth, line.number, Showing{0, 0, std::string(rest), cut, std::nullopt}));
+    const std::string_view asShown = cut ? line.text.substr(prefix.size()) : rest;  // a cut line: all of it after the drawing
+    route_.push_back(Place(entry, depth, line.number, Showing{0, 0, std::string(asShown), cut, false, false, std::nullopt}));
   }
 
   SnapshotError NotClosed(size_t line, const OpenEntry& entry) const {
@@ -330,20 +344,30 @@ class IoregTextReader {
       open.index = section_.root;
       showing.parent = section_.root;
     } else {
-      const OpenEntry* parent = depth > 0 ? &route_[depth - 1] : nullptr;
+      OpenEntry* parent = depth > 0 ? &route_[depth - 1] : nullptr;
       showing.parent = parent ? parent->index : section_.root;
       showing.parentShowing = parent ? parent->showing : 0;
       open.index = EntryOf(entry, line, open.created);
       open.own = open.created;
-      std::vector<EntryIndex>& siblings = section_.PlaceOf(showing.parent, plane_).children;
-      open.attached = open.created || std::find(siblings.begin(), siblings.end(), open.index) == siblings.end();
-      if (open.attached) siblings.push_back(open.index);
+      Attach(open, showing.parent, parent ? parent->lastChild : topLastChild_);
     }
     if (!open.own && !showing.cutOff) showing.properties.emplace();  // read here; dropped when they are the entry's own
     std::vector<Showing>& showings = section_.PlaceOf(open.index, plane_).showings;
     open.showing = static_cast<uint32_t>(showings.size());
     showings.push_back(std::move(showing));
     return open;
+  }
+
+  // Makes the entry a child of `parent` where it is none yet, after the child that the parent's
+  // showing placed last (so that a child that only a later showing shows stands where it showed
+  // among the others). `lastChild` is where that one stands, plus one (0: none yet).
+  void Attach(OpenEntry& open, EntryIndex parent, size_t& lastChild) {
+    std::vector<EntryIndex>& siblings = section_.PlaceOf(parent, plane_).children;
+    const auto found = open.created ? siblings.end() : std::find(siblings.begin(), siblings.end(), open.index);
+    open.attached = found == siblings.end();
+    const size_t at = open.attached ? std::min(lastChild, siblings.size()) : static_cast<size_t>(found - siblings.begin());
+    if (open.attached) siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), open.index);
+    lastChild = at + 1;
   }
 
   // The entry of that ID seen before, or a new one (`created`).
@@ -424,6 +448,7 @@ class IoregTextReader {
   PlaneIndex plane_ = 0;
   std::unordered_map<uint64_t, EntryIndex> indexOfId_;
   bool rootTaken_ = false;
+  size_t topLastChild_ = 0;  // lastChild of the root, for top-level entries without a root line
   bool inTree_ = false;
   size_t treeLine_ = 0;    // the tree's first entry line
   std::optional<Heading> heading_;         // of the tree being read

@@ -96,7 +96,6 @@ void MovePlaces(RegistryModel& whole, EntryIndex into, ModelEntry& source, bool 
     merged.name = place && place->hasName ? std::move(place->name) : renamed ? source.name : std::string();
     if (!place) continue;
     merged.location = std::move(place->location);
-    merged.shownLine = std::move(place->shownLine);
     for (Showing& showing : place->showings) showing.parent = mapping.target[showing.parent];
     merged.showings = std::move(place->showings);
     for (EntryIndex child : place->children) merged.children.push_back(mapping.target[child]);

@@ -1,8 +1,8 @@
 // Filling the I/O Kit stand-in from a snapshot model, and loading snapshot files into it.
 #include <snapshot/registry_installer.h>
-#include <snapshot/snapshot_loader.h>
 
-#include "cf_property_values.h"
+#include <snapshot/cf_property_values.h>
+#include <snapshot/snapshot_loader.h>
 
 #include <IOKitStandIn.h>
 

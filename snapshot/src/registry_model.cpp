@@ -1,4 +1,5 @@
-// The snapshot model's lookups: planes and class chains by name, an entry's place per plane.
+// The snapshot model's lookups: planes and class chains by name, an entry's place per plane and
+// its showings there.
 #include <snapshot/registry_model.h>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ const PlanePlace* RegistryModel::FindPlace(EntryIndex entry, PlaneIndex plane) c
     if (place.plane == plane) return &place;
   }
   return nullptr;
+}
+
+std::optional<uint32_t> RegistryModel::ShowingBelow(EntryIndex entry, PlaneIndex plane, EntryIndex parent, uint32_t parentShowing) const {
+  const PlanePlace* place = FindPlace(entry, plane);
+  for (uint32_t i = 0; place && i < place->showings.size(); ++i) {
+    if (place->showings[i].parent == parent && place->showings[i].parentShowing == parentShowing) return i;
+  }
+  return std::nullopt;
 }
 
 const std::string& RegistryModel::NameInPlane(EntryIndex entry, PlaneIndex plane) const {

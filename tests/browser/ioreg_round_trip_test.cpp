@@ -1,10 +1,13 @@
 // Every shipped `ioreg -l` text dump, loaded and printed back by `ioreg` with the options it was
-// made with, equals the dump line for line: the entry lines as the dump shows them, the
-// properties in the dump's order, every value as ioreg printed it. A line ioreg clipped at its
-// width ("$") counts when what it shows is a prefix of the line printed back.
+// made with, equals the dump line for line: the entry lines as the dump shows them at each place
+// (an entry under several parents, which ioreg read anew at each, and the root atop each tree
+// included), the properties in the dump's order as shown there, every value as ioreg printed it.
+// A line ioreg clipped at its width ("$") counts when what it shows is a prefix of the line
+// printed back. Left out are the lines a person added: the "PLANE:" line before a tree, and text
+// around a tree (a prompt, an upload's boundaries). A dump cut inside an entry line prints back up
+// to its cut, that line as it was, every line above drawn as the dump draws it.
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "browser_fixture.h"
@@ -17,14 +20,19 @@ struct DumpCase {
   const char* file;   // below the shared folder
   const char* plane;  // the -p it was made with
   bool hex;           // made with -x
+  // A dump of another plane made at the same moment, which the rows load with it (joined by id).
+  const char* sameMoment = nullptr;
+  const char* itsPlane = nullptr;
 };
 
 void PrintTo(const DumpCase& c, std::ostream* out) { *out << c.file; }
 
 const DumpCase kDumps[] = {
     {"registry-dumps/ioreg-text/MacBook4,1-10.5.7-ioreg-l.txt", "IOService", false},
-    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", false},
-    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree", false},
+    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService", false,
+     "registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree"},
+    {"registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l-IODeviceTree.txt", "IODeviceTree", false,
+     "registry-dumps/ioreg-text/MacBookPro12,1-10.12.1-ioreg-l.txt", "IOService"},
     {"registry-dumps-quirks/Macmini1,1-10.4.11-ioreg-l.txt", "IOService", false},
     {"registry-dumps-quirks/MacBookAir3,2-10.6.6-ioreg-l.txt", "IOService", false},
     {"registry-dumps-quirks/MacBookPro10,1-10.7.5-ioreg-l.txt", "IOService", false},
@@ -32,7 +40,7 @@ const DumpCase kDumps[] = {
     {"registry-dumps-quirks/iMac8,1-10.8.3-ioreg-l.txt", "IOService", false},
 };
 
-std::string PathOf(const DumpCase& c) { return std::string(KZR_SHARED_DIR) + "/" + c.file; }
+std::string PathOf(const char* file) { return std::string(KZR_SHARED_DIR) + "/" + file; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -59,50 +67,12 @@ std::optional<std::string> FirstDifference(const std::vector<std::string>& dump,
   return std::nullopt;
 }
 
-// What ioreg drew left of a line: its run of "| " and "  " pairs.
-size_t DrawingOf(const std::string& line) {
-  size_t at = 0;
-  while (at + 1 < line.size() && (line[at] == '|' || line[at] == ' ') && line[at + 1] == ' ') at += 2;
-  return at;
-}
-
-std::string IdOf(const std::string& entryLine) {
-  const size_t at = entryLine.find(", id 0x");
-  return at == std::string::npos ? "" : entryLine.substr(at + 7, entryLine.find_first_of(",>", at + 7) - at - 7);
-}
-
-// An entry's lines as ioreg showed it first, after the drawing: by its id ("root" for the root).
-using FirstShowings = std::map<std::string, std::vector<std::string>>;
-
-// The dump as the registry holds it: an entry ioreg showed again (under a further parent, the
-// same id; the root atop each plane's tree) is one entry, printed each time as ioreg showed it
-// first. (ioreg read it again, and what changed between the readings, a retain count, an idle
-// time, the dump shows as it changed.)
-std::vector<std::string> AsTheRegistryHoldsIt(std::vector<std::string> lines, FirstShowings& firstShowing) {
-  for (size_t start = 0; start < lines.size();) {
-    size_t end = start + 1;
-    while (end < lines.size() && lines[end].compare(DrawingOf(lines[end]), 4, "+-o ") != 0) ++end;
-    const std::string id = start == 0 && lines[0].rfind("+-o Root  <class IORegistryEntry", 0) == 0 ? "root" : IdOf(lines[start]);
-    const size_t own = end > start + 1 ? DrawingOf(lines[start + 1]) : 0;  // the drawing of its "{" line
-    std::vector<std::string> shown;
-    for (size_t i = start; i < end; ++i) shown.push_back(lines[i].substr(i == start ? DrawingOf(lines[i]) : std::min(own, lines[i].size())));
-    const auto [first, isFirst] = firstShowing.emplace(id, shown);
-    if (!id.empty() && !isFirst) {
-      std::vector<std::string> again{lines[start].substr(0, DrawingOf(lines[start])) + first->second.front()};
-      for (size_t i = 1; i < first->second.size(); ++i) again.push_back(lines[start + 1].substr(0, own) + first->second[i]);
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(start), again.begin(), again.end());
-      end = start + again.size();
-    }
-    start = end;
-  }
-  return lines;
-}
+using Tree = std::pair<std::string, std::vector<std::string>>;  // a plane and the lines of its tree
 
 // The dump's trees, each with its plane: after a "PLANE:" line (the sharer's, not ioreg's), or
 // the row's plane.
-std::vector<std::pair<std::string, std::vector<std::string>>> Trees(const std::vector<std::string>& lines, const std::string& plane) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> trees;
+std::vector<Tree> Trees(const std::vector<std::string>& lines, const std::string& plane) {
+  std::vector<Tree> trees;
   for (const std::string& line : lines) {
     const bool header = !line.empty() && line.back() == ':' && line.find_first_of(" |+\"") == std::string::npos;
     if (header) trees.emplace_back(line.substr(0, line.size() - 1), std::vector<std::string>());
@@ -112,23 +82,63 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Trees(const std::v
   return trees;
 }
 
-class IoregRoundTripTest : public BrowserTest, public testing::WithParamInterface<DumpCase> {};
+class IoregRoundTripTest : public BrowserTest, public testing::WithParamInterface<DumpCase> {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    if (!std::filesystem::exists(PathOf(GetParam().file))) GTEST_SKIP() << "no " << PathOf(GetParam().file);
+  }
+
+  static std::vector<Tree> TreesOf(const std::string& text) { return Trees(Lines(text), GetParam().plane); }
+
+  // The --snapshot arguments that load `path` (the row's dump, as the test changed it) and the
+  // dump made with it.
+  static std::vector<std::string> Snapshots(const std::string& path, const std::vector<Tree>& trees) {
+    const DumpCase& dump = GetParam();
+    const bool namesItsPlanes = trees.size() > 1 || trees.front().first != dump.plane;
+    std::vector<std::string> options = {"--snapshot", namesItsPlanes ? path : std::string(dump.plane) + "=" + path};
+    if (dump.sameMoment) options.insert(options.end(), {"--snapshot", std::string(dump.itsPlane) + "=" + PathOf(dump.sameMoment)});
+    return options;
+  }
+
+  // Each of `trees` printed back from the snapshots `loaded`: the first difference, if any.
+  static std::optional<std::string> PrintedBack(const std::vector<Tree>& trees, const std::vector<std::string>& loaded) {
+    for (const auto& [plane, lines] : trees) {
+      std::vector<std::string> options = loaded;
+      options.insert(options.end(), {"ioreg", "-l", "-w0", "-p", plane});
+      if (GetParam().hex) options.push_back("-x");
+      const BrowserRun run = Run(options);
+      if (run.exitCode != 0) return plane + ": exit code " + std::to_string(run.exitCode) + ": " + run.err;
+      if (std::optional<std::string> difference = FirstDifference(lines, Lines(run.out))) return plane + ": " + *difference;
+    }
+    return std::nullopt;
+  }
+};
 
 TEST_P(IoregRoundTripTest, PrintedBackTheDumpIsLineForLineTheSame) {
-  const DumpCase& dump = GetParam();
-  if (!std::filesystem::exists(PathOf(dump))) GTEST_SKIP() << "no " << PathOf(dump);
-  const auto trees = Trees(Lines(ReadFile(PathOf(dump))), dump.plane);
-  const bool namesItsPlanes = trees.size() > 1 || trees.front().first != dump.plane;
-  const std::string snapshot = namesItsPlanes ? PathOf(dump) : std::string(dump.plane) + "=" + PathOf(dump);
-  FirstShowings firstShowings;
-  for (const auto& [plane, lines] : trees) {
-    std::vector<std::string> options = {"--snapshot", snapshot, "ioreg", "-l", "-w0", "-p", plane};
-    if (dump.hex) options.push_back("-x");
-    const BrowserRun run = Run(options);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::optional<std::string> difference = FirstDifference(AsTheRegistryHoldsIt(lines, firstShowings), Lines(run.out));
-    EXPECT_FALSE(difference.has_value()) << plane << ": " << *difference;
-  }
+  const std::vector<Tree> trees = TreesOf(ReadFile(PathOf(GetParam().file)));
+  EXPECT_EQ(PrintedBack(trees, Snapshots(PathOf(GetParam().file), trees)), std::nullopt);
+}
+
+// A prompt with its command and a web upload's boundaries and form headers around the dump are
+// left out: it prints back as the dump was.
+TEST_P(IoregRoundTripTest, PrintedBackInsideAnUploadIsTheDumpWithoutWhatSurroundsIt) {
+  const std::string dump = ReadFile(PathOf(GetParam().file));
+  const std::string upload = "------WebKitFormBoundary7MA4YWxkTrZu0gW\r\nContent-Disposition: form-data; name=\"file\"\r\n\r\n$ ioreg -l\n" +
+                             dump + "\r\n------WebKitFormBoundary7MA4YWxkTrZu0gW--\r\n";
+  const std::vector<Tree> trees = TreesOf(dump);
+  EXPECT_EQ(PrintedBack(trees, Snapshots(WriteTempFile("upload.txt", upload), trees)), std::nullopt);
+}
+
+// A dump cut inside the entry line nearest its middle prints back up to its cut, the last line
+// as it was: the entry it shows is kept, so every line above is drawn as the dump draws it.
+TEST_P(IoregRoundTripTest, PrintedBackCutInsideAnEntryLineIsTheDumpUpToItsCut) {
+  const std::string dump = ReadFile(PathOf(GetParam().file));
+  const size_t middle = dump.find("+-o ", dump.size() / 2);
+  ASSERT_NE(middle, std::string::npos);
+  const std::string cut = dump.substr(0, middle + 12);
+  const std::vector<Tree> trees = TreesOf(cut);
+  EXPECT_EQ(PrintedBack({trees.back()}, Snapshots(WriteTempFile("cut.txt", cut), trees)), std::nullopt);
 }
 
 // Every text dump of the shared folders has its row (with the options it was made with).

@@ -192,7 +192,7 @@ TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   EXPECT_EQ(std::tie(walk.back().depth, walk.back().name, walk.back().className), std::tie(wholeWalk[kept].depth, cut.clippedName, cut.clippedClass));
   const snapshot::PlanePlace* place = read.FindPlace(*clipped, 0);
   ASSERT_TRUE(place && place->showings.size() == 1);
-  EXPECT_EQ(place->showings[0].line, cutText.substr(cutText.find('+') + std::min<size_t>(4, cutText.size() - cutText.find('+'))));
+  EXPECT_EQ(place->showings[0].line, cutText.substr(cutText.find('+')));
   EXPECT_TRUE(place->showings[0].cutOff);
   EXPECT_TRUE(read.entries[*clipped].properties.As<PropertyDictionary>()->empty());
 }

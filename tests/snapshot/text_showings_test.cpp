@@ -130,7 +130,7 @@ TEST_F(TextShowingsTest, ACutOffLineThatShowsAnEntryAgainIsAShowingOfIt) {
   ASSERT_EQ(model.entries.size(), 5u);
   const std::vector<Showing>& showings = ShowingsOf(model, Named(model, "Shared"));
   ASSERT_EQ(showings.size(), 2u);
-  EXPECT_EQ(showings[1].line, "Shared  <class IOHIDSystem, id 0x9, ret");
+  EXPECT_EQ(showings[1].line, "+-o Shared  <class IOHIDSystem, id 0x9, ret");
   EXPECT_TRUE(showings[1].cutOff);
   EXPECT_FALSE(showings[1].properties.has_value());
 }

@@ -32,8 +32,13 @@ struct ShownProperties {
 struct Showing {
   EntryIndex parent = 0;        // the entry it stands below (the plane's root: itself)
   uint32_t parentShowing = 0;   // below which of the parent's showings
-  std::string line;             // the entry line after "+-o ", exactly as printed
-  bool cutOff = false;          // the file ends inside the line: the dump shows nothing more of the entry
+  // The entry line after "+-o ", exactly as printed; where the file ends inside the line
+  // (`cutOff`: the dump shows nothing more of the entry), all that it shows after the drawing.
+  std::string line;
+  bool cutOff = false;
+  // The tree ends before the later sibling, or the children, that its drawing shows there.
+  bool laterSiblingDrawn = false;
+  bool childrenDrawn = false;
   std::optional<ShownProperties> properties;  // where they differ from the entry's own
 };
 
@@ -48,8 +53,6 @@ struct PlanePlace {
   // How a text dump of the plane shows the entry, in the order of the dump; empty where the
   // plane comes from another form. The entry's own values are those of its first showing.
   std::vector<Showing> showings;
-  // The first showing's line (empty where none).
-  std::string shownLine;
 };
 
 // The IOService state bits that ioreg's entry line shows as "registered", "matched", "active".
@@ -96,6 +99,8 @@ struct RegistryModel {
   PlanePlace& PlaceOf(EntryIndex entry, PlaneIndex plane);
   // The entry's place in `plane`, or null.
   const PlanePlace* FindPlace(EntryIndex entry, PlaneIndex plane) const;
+  // Which showing of `entry` in `plane` stands below the `parentShowing`th showing of `parent`, if any.
+  std::optional<uint32_t> ShowingBelow(EntryIndex entry, PlaneIndex plane, EntryIndex parent, uint32_t parentShowing) const;
   // The entry's name in `plane` (its default name where the plane gives none).
   const std::string& NameInPlane(EntryIndex entry, PlaneIndex plane) const;
   const std::string& ClassOf(EntryIndex entry) const { return classChains[entries[entry].classChain].front(); }

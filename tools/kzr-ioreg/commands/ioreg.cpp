@@ -28,14 +28,15 @@ std::optional<uint32_t> LevelsBelow(const IoregOptions& options) {
   return options.depth - 1;
 }
 
-// Prints what a walk from `start` (the model's `entry`) shows, at `level` levels below the top.
+// Prints what a walk from `start` (the model's `entry`, as the text dump showed it there: its
+// `showing`th showing) shows, at `level` levels below the top.
 class SubtreePrinter {
  public:
   SubtreePrinter(const IoregView& view, snapshot::PlaneIndex plane, std::ostream& out, uint32_t width)
       : view_(view), plane_(plane), out_(out), width_(width) {}
 
-  void Print(host::ObjectRef start, snapshot::EntryIndex entry, size_t level) {
-    ModelCursor cursor(view_.lines().model, plane_, entry);
+  void Print(host::ObjectRef start, snapshot::EntryIndex entry, uint32_t showing, size_t level) {
+    ModelCursor cursor(view_.lines().model, plane_, entry, showing);
     if (view_.options().archive) {
       IoregArchiveSink sink(view_, std::move(cursor), out_, static_cast<unsigned>(level));
       WalkTree(view_.reader(), std::move(start), LevelsBelow(view_.options()), sink);
@@ -69,11 +70,12 @@ class SubtreeSearch : public TreeSink {
   void Enter(const host::ObjectRef& node, const TreePlace& place) override {
     const snapshot::EntryIndex entry = cursor_.Enter(place);
     path_.resize(place.depth);
+    if (cursor_.Hidden()) return;  // the dump shows it only below another place of its parent
     if (insideMatch_ && place.depth > matchDepth_) return;
     insideMatch_ = false;
     std::unique_ptr<NodeCFProperties> properties;
     if (!view_.Matches(node, entry, properties)) {
-      if (view_.options().treeLocation && node) path_.push_back(IoregEntryLine(view_.reader(), node, entry, view_.lines()));
+      if (view_.options().treeLocation && node) path_.push_back(IoregEntryLine(view_.reader(), node, entry, cursor_.Showing(), view_.lines()));
       return;
     }
     insideMatch_ = true;
@@ -96,14 +98,14 @@ class SubtreeSearch : public TreeSink {
   void PrintMatch(const host::ObjectRef& node, snapshot::EntryIndex entry) {
     if (view_.options().archive) {
       if (matches_++ == 0) printer_.out() << "<array>\n";
-      return printer_.Print(node, entry, 1);
+      return printer_.Print(node, entry, cursor_.ShowingIndex(), 1);
     }
     ++matches_;
     const bool located = view_.options().treeLocation;
     for (size_t level = 0; located && level < path_.size(); ++level) {
       WriteClippedLine(printer_.out(), SubtreePrinter::Indent(level) + "+-o " + path_[level], printer_.width());
     }
-    printer_.Print(node, entry, located ? path_.size() : 0);
+    printer_.Print(node, entry, cursor_.ShowingIndex(), located ? path_.size() : 0);
   }
 
   const IoregView& view_;
@@ -153,7 +155,7 @@ int RunIoreg(RegistryReader& reader, const BrowserOptions& options, std::ostream
     WalkTree(reader, std::move(root), std::nullopt, search);
     search.Finish();
   } else {
-    printer.Print(std::move(root), model.root, 0);
+    printer.Print(std::move(root), model.root, 0, 0);
   }
   if (ioreg.archive) out << kXmlPlistTail;
   return kExitSuccess;

@@ -74,9 +74,11 @@ std::string ShownLine(const std::string& shown, snapshot::EntryIndex entry, cons
 
 std::string ShownName(RegistryReader& reader, const host::ObjectRef& node) { return reader.Text(node, "Name").value_or(""); }
 
-std::string IoregEntryLine(RegistryReader& reader, const host::ObjectRef& node, snapshot::EntryIndex entry, const EntryLineContext& context) {
+std::string IoregEntryLine(RegistryReader& reader, const host::ObjectRef& node, snapshot::EntryIndex entry, const snapshot::Showing* showing,
+                           const EntryLineContext& context) {
   const snapshot::PlanePlace* place = context.model.FindPlace(entry, context.plane);
-  if (place && !place->shownLine.empty()) return ShownLine(place->shownLine, entry, context);
+  if (!showing && place && !place->showings.empty()) showing = &place->showings.front();
+  if (showing) return ShownLine(showing->line, entry, context);
   return MadeLine(reader, node, entry, context);
 }
 

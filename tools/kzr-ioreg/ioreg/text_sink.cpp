@@ -1,6 +1,8 @@
 // Printing ioreg's text line by line as the walk goes.
 #include "ioreg/text_sink.h"
 
+#include <snapshot/cf_property_values.h>
+
 #include <algorithm>
 
 #include "ioreg/value_text.h"
@@ -69,16 +71,27 @@ void WriteClippedLine(std::ostream& out, std::string_view line, uint32_t width) 
 }
 
 void IoregTextSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
-  lastEnteredWasLast_ = place.last;
   const snapshot::EntryIndex entry = cursor_.Enter(place);
+  if (cursor_.Hidden()) return;  // the dump shows it only below another place of its parent
+  const snapshot::Showing* showing = cursor_.Showing();
+  // Drawn as the dump drew it there: last where it shows no later sibling, and not last where
+  // a dump cut off draws a later sibling that it never shows.
+  const bool last = cursor_.LastShown() && !(showing && showing->laterSiblingDrawn);
+  lastEnteredWasLast_ = last;
   RegistryReader& reader = view_.reader();
   if (!node) return WriteClippedLine(out_, guides_ + "+-o ", width_);
-  WriteClippedLine(out_, guides_ + "+-o " + IoregEntryLine(reader, node, entry, view_.lines()), width_);
+  // A line the dump ends inside is given back as it was; the dump shows nothing more of the entry.
+  if (showing && showing->cutOff) return WriteClippedLine(out_, guides_ + showing->line, width_);
+  WriteClippedLine(out_, guides_ + "+-o " + IoregEntryLine(reader, node, entry, showing, view_.lines()), width_);
   std::unique_ptr<NodeCFProperties> properties;
   if (!view_.ShowsProperties(node, entry, properties)) return;
-  const bool childrenFollow = !place.atDepthLimit && reader.Integer(node, "ChildCount") > 0;
-  WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].shownValues,
-                  guides_ + (place.last ? "  " : "| ") + (childrenFollow ? "| " : "  "));
+  const bool childrenFollow = !place.atDepthLimit && (cursor_.ChildrenShown() || (showing && showing->childrenDrawn));
+  const std::string prefix = guides_ + (last ? "  " : "| ") + (childrenFollow ? "| " : "  ");
+  if (!showing || !showing->properties) return WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].shownValues, prefix);
+  // What the dump showed there, where it differs from what the registry holds (the first showing).
+  const CFDictionaryRef shown = snapshot::CreateCFDictionary(*showing->properties->properties.As<snapshot::PropertyDictionary>());
+  WriteProperties(shown, showing->properties->shownValues, prefix);
+  if (shown != nullptr) CFRelease(shown);
 }
 
 void IoregTextSink::WriteProperties(CFDictionaryRef properties, const std::vector<std::pair<std::string, std::string>>& shownValues,

@@ -4,7 +4,9 @@
 // of guides alone, drawn with the entry's own pair and "| " where its children follow. Every
 // line is clipped at the width as ioreg clips it: its first width - 1 columns and "$". A value
 // that a text dump shows in a form of its own (clipped, edited by hand, unreadable, not in UTF-8)
-// is given back as it shows it.
+// is given back as it shows it. An entry that a text dump shows at several places is printed at
+// each as the dump showed it there (its line and properties); one whose line the dump ends
+// inside is that line alone.
 #ifndef KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 #define KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 

@@ -1,4 +1,6 @@
-// Core Foundation values of the neutral property tree.
+// Core Foundation values of the neutral property tree (in kzr_snapshot, which links the Core
+// Foundation stand-in): what the installer puts in the registry, and what a view makes of the
+// properties a text dump showed at one place.
 #ifndef KZR_SNAPSHOT_CF_PROPERTY_VALUES_H
 #define KZR_SNAPSHOT_CF_PROPERTY_VALUES_H
 
