@@ -1,6 +1,8 @@
 // `--snapshot -` reads the snapshot from standard input, in any form, told by its content as a
 // file's (`ssh mac ioreg -l | kzr-ioreg --snapshot - tree`), the plane named before "=" too; an
-// empty standard input is refused as an empty file is.
+// empty standard input is refused as an empty file is. Streams named as files read as standard
+// input does: process substitution (`--snapshot <(ssh mac ioreg -l)`, `diff <(...) <(...)`) and
+// /dev/stdin; /dev/null, no stream of a snapshot, is refused.
 #include <snapshot/snapshot_writer.h>
 
 #include <sys/wait.h>
@@ -57,6 +59,56 @@ TEST_P(StandardInputTest, ShowsTheTreeOfTheSnapshotPipedIn) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, StandardInputTest, testing::ValuesIn(kInputs),
                          [](const testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+// What bash prints running `script`, its standard error apart, and its exit code.
+struct ShellRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+ShellRun RunInBash(const std::string& folder, const std::string& script) {
+  const std::string command = "bash -c '" + script + "' >" + folder + "/out 2>" + folder + "/err";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(folder + "/out"), FileText(folder + "/err")};
+}
+
+TEST_F(BrowserTest, ProcessSubstitutionAndDevStdinReadAsTheFileTheyStream) {
+  const std::string file = WriteTempFile("dump.txt", *snapshot::IoregTextBytes(MakeTinyRegistry(), "IOService"));
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const BrowserRun fromFile = Run({"tree", "--snapshot", file});
+  ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  const std::string browser = std::string(KZR_IOREG_BINARY);
+  for (const std::string& script : {browser + " tree --snapshot <(cat " + file + ")", "cat " + file + " | " + browser + " tree --snapshot /dev/stdin",
+                                    browser + " tree --snapshot IOService=<(cat " + file + ")"}) {
+    const ShellRun run = RunInBash(folder, script);
+    EXPECT_EQ(run.exitCode, 0) << script << ": " << run.err;
+    EXPECT_EQ(run.err, "") << script;
+    EXPECT_EQ(run.out, fromFile.out) << script;
+  }
+}
+
+TEST_F(BrowserTest, DiffTakesTwoProcessSubstitutions) {
+  const std::string text = *snapshot::IoregTextBytes(MakeTinyRegistry(), "IOService");
+  const std::string before = WriteTempFile("before.txt", text);
+  const std::string after = WriteTempFile("after.txt", text.substr(0, text.rfind("+-o ")));  // its last entry gone
+  const std::string folder = std::filesystem::path(before).parent_path().string();
+  const BrowserRun fromFiles = Run({"diff", before, after});
+  ASSERT_EQ(fromFiles.exitCode, 1) << fromFiles.err;
+  const ShellRun run = RunInBash(folder, std::string(KZR_IOREG_BINARY) + " diff <(cat " + before + ") <(cat " + after + ")");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const auto body = [](const std::string& out) { return out.substr(out.find("\n+++ ") == std::string::npos ? 0 : out.find('\n', out.find("\n+++ ") + 1)); };
+  EXPECT_EQ(body(run.out), body(fromFiles.out));
+  EXPECT_NE(body(run.out), "");
+}
+
+TEST_F(BrowserTest, DevNullIsRefusedAsNoStreamOfASnapshot) {
+  const std::string folder = std::filesystem::path(WriteTempFile("none", "")).parent_path().string();
+  const ShellRun run = RunInBash(folder, std::string(KZR_IOREG_BINARY) + " tree --snapshot /dev/null");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "kzr-ioreg: /dev/null: neither a regular file nor a stream (a pipe or a terminal)\n");
+  EXPECT_EQ(run.out, "");
+}
 
 TEST_F(BrowserTest, AnEmptyStandardInputIsRefused) {
   const std::string folder = std::filesystem::path(WriteTempFile("none", "")).parent_path().string();

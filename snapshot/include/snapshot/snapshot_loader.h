@@ -9,20 +9,26 @@
 //    A top-level entry of class "IORegistryEntry" is the registry root; every other top-level
 //    entry becomes a child of the root in the file's plane.
 //  - `ioreg` text (`ioreg -l`, with or without -w0): "+-o Name  <class C, id 0x...>" lines drawn
-//    as a tree, each with its `"key" = value` lines between "{" and "}". A tree shows the
-//    source's plane ("IOService" unless named), or the plane of the "PLANE:" line before it; a
-//    file may hold several trees, one after another. Text from older ioreg, with CRLF line ends
-//    or saved from a web page reads too. A file cut off loads what comes before the cut (the
-//    entry being read there is left out) and a line that ioreg clipped at its width loads its
-//    value as the text shown, "$" included; both give a warning. So do, one warning a kind and
+//    as a tree, each with its `"key" = value` lines between "{" and "}". A tree shows the plane
+//    of the "PLANE:" line before it, or the source's plane, or where the source names none
+//    "IODeviceTree" for a device tree and "IOService" for any other; a file may hold several
+//    trees, one after another. Text around the trees (a prompt, a heading, mail or upload
+//    boundaries) is left out. Text from older ioreg, with CRLF line ends or saved from a web page
+//    reads too. Each place where the text shows an entry is kept as a showing of it. A file cut
+//    off loads what comes before the cut (an entry line cut is kept with what it shows, marked
+//    clipped; an entry cut inside its properties is left out; a file with no whole entry is
+//    refused) and a line that ioreg clipped at its width loads its value as the text shown, "$"
+//    included; each gives a warning. So do, one warning a kind and
 //    file, what real dumps hold beyond a clean one: values shown as nothing (loaded as not
 //    known), data edited by hand and values the grammar cannot read (loaded as the text shown),
 //    text in Mac OS Roman. No text is refused for a value.
-// The path kStandardInputPath ("-") reads standard input.
+// The path kStandardInputPath ("-") reads standard input; a pipe, socket or terminal named as a
+// file is read as standard input is, to its end.
 // Several files of one machine are joined: entries with equal "IORegistryEntryID" (the `id` of
 // ioreg's text) are one entry with a place in each file's plane (an explorer's save has no
 // registry IDs; its entries take their entry tags as IDs; where 10.5's text prints no id, each
-// plane's entries stay its own). Each plane may come from one file only.
+// plane's entries stay its own). Each plane may come from one file only: the message names the
+// earlier file, how it told the plane and how to name another.
 //
 // A bad snapshot ends the load with one message "<file>: <what is wrong>" ("<file>: line N:
 // <what is wrong>" for text) and leaves the registry as it was; nothing is installed. Files
