@@ -7,6 +7,7 @@
 #include <snapshot/snapshot_writer.h>
 #include <snapshot/synthetic_registry.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -17,19 +18,17 @@
 namespace kzr::snapshot_test {
 namespace {
 
-// Writes `bytes` into the FIFO at `path` from a thread of its own, then closes it; a reader that
-// stops early ends the writing (SIGPIPE is ignored meanwhile).
+// Writes `bytes` into the FIFO at `path` from a thread of its own, `times` over, then closes it;
+// a reader that stops early ends the writing (SIGPIPE is ignored meanwhile).
 class FifoWriter {
  public:
-  FifoWriter(const std::string& path, std::string bytes) : path_(path), bytes_(std::move(bytes)) {
+  FifoWriter(const std::string& path, std::string bytes, uint64_t times = 1) : path_(path), bytes_(std::move(bytes)) {
     oldPipeHandler_ = std::signal(SIGPIPE, SIG_IGN);
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, times] {
       const int fd = open(path_.c_str(), O_WRONLY);
-      for (size_t done = 0; fd >= 0 && done < bytes_.size();) {
-        const ssize_t wrote = write(fd, bytes_.data() + done, bytes_.size() - done);
-        if (wrote <= 0) break;
-        done += static_cast<size_t>(wrote);
+      for (uint64_t time = 0; fd >= 0 && time < times; ++time) {
+        if (!WriteAll(fd)) break;
       }
       if (fd >= 0) close(fd);
     });
@@ -40,6 +39,15 @@ class FifoWriter {
   }
 
  private:
+  bool WriteAll(int fd) const {
+    for (size_t done = 0; done < bytes_.size();) {
+      const ssize_t wrote = write(fd, bytes_.data() + done, bytes_.size() - done);
+      if (wrote <= 0) return false;
+      done += static_cast<size_t>(wrote);
+    }
+    return true;
+  }
+
   std::string path_;
   std::string bytes_;
   std::thread thread_;
@@ -59,11 +67,30 @@ TEST_F(SnapshotTest, AFifoLoadsAsTheFileOfItsBytesLoads) {
   EXPECT_EQ(kzr::iokit::EntryCount(), 60u);
 }
 
+// A stream is read in blocks of 1 MiB: a dump after 2 MiB of a shell session's lines spans three.
+TEST_F(SnapshotTest, AFifoOfSeveralBlocksLoadsWhole) {
+  std::string session;
+  for (int line = 0; session.size() < 2 * 1024 * 1024; ++line) session += "mac:~ user$ echo line " + std::to_string(line) + "\n";
+  const std::string path = TempPath("pipe");
+  std::optional<std::string> error;
+  std::vector<std::string> warnings;
+  {
+    FifoWriter writer(path, session + TextOf(60) + "mac:~ user$ exit\n");
+    error = snapshot::LoadSnapshots({{path, ""}}, &warnings);
+  }
+  ASSERT_FALSE(error) << *error;
+  EXPECT_EQ(kzr::iokit::EntryCount(), 60u);
+  const size_t sessionLines = static_cast<size_t>(std::count(session.begin(), session.end(), '\n'));
+  EXPECT_EQ(warnings, std::vector<std::string>{path + ": line 1: " + std::to_string(sessionLines + 1) +
+                                               " lines around the tree are left out (a prompt, a heading, mail or upload text?)"});
+}
+
 TEST_F(SnapshotTest, AFifoIsReadToItsEndWithTheLimitOfStandardInput) {
   const std::string path = TempPath("pipe");
   std::optional<std::string> error;
   {
-    FifoWriter writer(path, std::string(snapshot::kMaxSnapshotFileBytes + 1, ' '));
+    constexpr size_t kBlock = 1 << 20;
+    FifoWriter writer(path, std::string(kBlock, ' '), snapshot::kMaxSnapshotFileBytes / kBlock + 1);
     error = snapshot::LoadSnapshots({{path, ""}});
   }
   ASSERT_TRUE(error.has_value());
