@@ -167,13 +167,13 @@ class IoregTextReader {
     JoinModel(whole_, std::move(section_));
   }
 
-  // Where the tree ends before the later siblings or children that its drawing shows (the dump
-  // is cut off), the showings of the open entries keep what was drawn.
+  // The showings of the entries open where the tree ends keep the later siblings and children
+  // that their drawing shows (where the dump is cut off, the model holds none of them).
   void MarkWhatTheDrawingShows() {
     for (size_t depth = 0; depth < route_.size(); ++depth) {
       Showing& showing = section_.PlaceOf(route_[depth].index, plane_).showings[route_[depth].showing];
       showing.laterSiblingDrawn = drawing_.DrawsLaterSibling(depth);
-      showing.childrenDrawn = drawing_.DrawsChildrenToCome(depth);
+      showing.childrenDrawn = drawing_.DrawsChildren(depth);
     }
   }
 

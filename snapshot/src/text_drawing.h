@@ -25,11 +25,9 @@ class TreeDrawing {
   // (2 * (depth + 2) characters).
   void EntryLine(std::string_view prefix, size_t line);
   // Whether the drawing so far shows a later sibling of the entry open at `depth` (the entry
-  // line at that depth last), or children that have not come.
+  // line at that depth last), or children of it.
   bool DrawsLaterSibling(size_t depth) const { return depth < levels_.size() && levels_[depth].bar == '|'; }
-  bool DrawsChildrenToCome(size_t depth) const {
-    return depth < levels_.size() && levels_[depth].childBar == '|' && !levels_[depth].hasChildren;
-  }
+  bool DrawsChildren(size_t depth) const { return depth < levels_.size() && levels_[depth].childBar == '|'; }
   // Ends the tree: the line whose drawing announced entries that never came, or 0.
   size_t End();
 

@@ -36,7 +36,8 @@ struct Showing {
   // (`cutOff`: the dump shows nothing more of the entry), all that it shows after the drawing.
   std::string line;
   bool cutOff = false;
-  // The tree ends before the later sibling, or the children, that its drawing shows there.
+  // The drawing of a tree that ends here shows a later sibling, or children (which a dump cut
+  // off never shows).
   bool laterSiblingDrawn = false;
   bool childrenDrawn = false;
   std::optional<ShownProperties> properties;  // where they differ from the entry's own
