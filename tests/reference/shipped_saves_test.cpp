@@ -33,31 +33,28 @@ bool HoldsUsbDevices(const snapshot::RegistryModel& model) {
   });
 }
 
-// The number the USB example's first line gives: "7 devices of class IOUSBDevice or ...".
-long DevicesListed(const std::string& output) { return std::strtol(output.c_str(), nullptr, 10); }
+// Whether the model's IOService plane holds the platform entry, the root's first child.
+bool HoldsThePlatformEntry(snapshot::RegistryModel& model) {
+  const snapshot::PlanePlace* root = model.FindPlace(model.root, model.PlaneNamed("IOService"));
+  return root != nullptr && !root->children.empty() && model.ClassOf(root->children.front()) == "IOPlatformExpertDevice";
+}
 
-class ShippedSaveTest : public ReferenceTest, public testing::WithParamInterface<std::string> {};
-
-TEST_P(ShippedSaveTest, TheUsbExampleListsDevicesWhereTheSaveHoldsThem) {
-  const std::string path = *SavePath(GetParam());
-  snapshot::RegistryModel model;
+// The model of the save, read apart from the registry the plug-in sees.
+void ReadModel(const std::string& path, snapshot::RegistryModel& model) {
   std::vector<std::string> warnings;
   ASSERT_EQ(snapshot::ReadSnapshots({{path, ""}}, model, &warnings), std::nullopt);
-  const bool holdsDevices = HoldsUsbDevices(model);
-  ASSERT_NO_FATAL_FAILURE(Load(path));
-  std::string output;
-  {
-    host::Host host(kExampleHost);
-    output = TwinOf("usb-devices")->run(host);
-    EXPECT_EQ(TakeExceptions(host), std::vector<std::string>());
-  }
-  if (std::getenv("KZR_PRINT_REFERENCE_EXAMPLES") != nullptr) std::cout << GetParam() << ": " << output.substr(0, output.find('\n')) << "\n";
-  if (holdsDevices) {
-    EXPECT_GT(DevicesListed(output), 0) << GetParam() << " holds USB devices, but the example lists none:\n" << output;
-  } else {
-    EXPECT_EQ(DevicesListed(output), 0) << GetParam() << " holds no USB device, but the example lists:\n" << output;
-  }
 }
+
+// What the twin of `example` prints over the registry loaded, no host exception raised.
+std::string TwinOutput(const char* example) {
+  host::Host host(kExampleHost);
+  std::string output = TwinOf(example)->run(host);
+  EXPECT_EQ(TakeExceptions(host), std::vector<std::string>());
+  return output;
+}
+
+// The number the USB example's first line gives: "7 devices of class IOUSBDevice or ...".
+long DevicesListed(const std::string& output) { return std::strtol(output.c_str(), nullptr, 10); }
 
 // Whether the classes table must list the save: a dump of the IOService plane (or a save of every
 // plane) of macOS 10.7 to 10.14, the systems the library runs on, as its file name tells
@@ -69,6 +66,36 @@ bool BelongsInTheTable(const std::string& save) {
   if (save.find("-IODeviceTree") != std::string::npos || !std::regex_search(save, version, kVersion)) return false;
   const int minor = std::stoi(version[1]);
   return minor >= 7 && minor <= 14;
+}
+
+class ShippedSaveTest : public ReferenceTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedSaveTest, TheUsbExampleListsDevicesWhereTheSaveHoldsThem) {
+  const std::string path = *SavePath(GetParam());
+  snapshot::RegistryModel model;
+  ASSERT_NO_FATAL_FAILURE(ReadModel(path, model));
+  ASSERT_NO_FATAL_FAILURE(Load(path));
+  const std::string output = TwinOutput("usb-devices");
+  if (std::getenv("KZR_PRINT_REFERENCE_EXAMPLES") != nullptr) std::cout << GetParam() << ": " << output.substr(0, output.find('\n')) << "\n";
+  if (HoldsUsbDevices(model)) {
+    EXPECT_GT(DevicesListed(output), 0) << GetParam() << " holds USB devices, but the example lists none:\n" << output;
+  } else {
+    EXPECT_EQ(DevicesListed(output), 0) << GetParam() << " holds no USB device, but the example lists:\n" << output;
+  }
+}
+
+TEST_P(ShippedSaveTest, ThePlatformExampleReadsModelAndClockWhereTheSaveHoldsThePlatform) {
+  const std::string path = *SavePath(GetParam());
+  snapshot::RegistryModel model;
+  ASSERT_NO_FATAL_FAILURE(ReadModel(path, model));
+  if (!HoldsThePlatformEntry(model) || GetParam().empty()) {
+    EXPECT_TRUE(GetParam().empty() || !BelongsInTheTable(GetParam())) << GetParam() << " has no platform entry";
+    return;
+  }
+  ASSERT_NO_FATAL_FAILURE(Load(path));
+  const std::string output = TwinOutput("platform-model");
+  static const std::regex kShown("IOService:/  .+\nmodel: .+ \\([0-9]+ bytes\\)\nclock-frequency: [1-9][0-9]* Hz\n");
+  EXPECT_TRUE(std::regex_match(output, kShown)) << "the platform example over " << GetParam() << " prints:\n" << output;
 }
 
 TEST_P(ShippedSaveTest, TheClassesTableGivesTheServicesOfEachClass) {
