@@ -82,7 +82,7 @@ TEST_F(ExamplesTest, ADotLineOfABlockStandsForOneOrMoreLinesLeftOut) {
       {"a\nb\nc\nd\n", true},     {"a\nb\nc\n", false},       {"a\n...\nd\n", true},  {"a\n...\n", true},
       {"...\nd\n", true},           {"...\nb\n...\n", true},   {"a\nb\n...\nc\nd\n", false},
       {"a\n...\nb\nc\nd\n", false}, {"a\nb\nc\nd\n...\n", false}, {"b\n...\nd\n", false},
-      {"a\n...\nc\n", false},      {"a\n...\nc\n...\n", true},
+      {"a\n...\nc\n", false},      {"a\n...\nc\n...\n", true},  {"a\n...\nb\n...\n", false},
   };
   for (const Case& one : cases) EXPECT_EQ(ShowsOutput(one.block, output), one.shows) << one.block;
 }
