@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "reference/example_twins.h"
 #include "reference/reference_document.h"
@@ -51,7 +52,24 @@ std::string RunName(const testing::TestParamInfo<ShownRun>& info) {
   return name;
 }
 
-KZR_INSTANTIATE_OVER_REAL_SAVES(Reference, ExampleTest, ExampleRuns(), &ShownRun::save, RunName);
+// The runs of valgrind's shards: every run over the sample and, of one shipped save of each form,
+// the first example shown over it; `repeated` gives the others, which repeat what those run.
+std::vector<ShownRun> Runs(bool repeated) {
+  const std::vector<ShownRun> runs = ExampleRuns();
+  const std::vector<ShownRun> ofOneSaveAForm = RealSaveCases(runs, &ShownRun::save, false);
+  std::set<std::string> savesMet;
+  std::vector<ShownRun> part;
+  for (const ShownRun& run : runs) {
+    const bool firstOverItsSave = savesMet.insert(run.save).second;
+    const bool kept = run.save.empty() || (firstOverItsSave && std::find(ofOneSaveAForm.begin(), ofOneSaveAForm.end(), run) !=
+                                                                   ofOneSaveAForm.end());
+    if (kept != repeated) part.push_back(run);
+  }
+  return part;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, ExampleTest, testing::ValuesIn(Runs(false)), RunName);
+INSTANTIATE_TEST_SUITE_P(Reference_MoreSaves, ExampleTest, testing::ValuesIn(Runs(true)), RunName);
 
 using ExamplesTest = BalancedBooksTest;
 

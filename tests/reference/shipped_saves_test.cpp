@@ -18,7 +18,6 @@
 #include "reference/reference_fixture.h"
 #include "reference/shipped_saves.h"
 #include "support/host_value_text.h"
-#include "support/real_saves.h"
 
 namespace kzr::reference_test {
 namespace {
@@ -132,8 +131,10 @@ std::string RegistryName(const testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-KZR_INSTANTIATE_OVER_REAL_SAVES(Registries, ShippedSaveTest, Registries(), [](const std::string& save) { return save; },
-                                RegistryName);
+// Valgrind's shards take the sample alone: the plug-in's paths over a save of each form run under
+// valgrind in the examples' tests, which these repeat.
+INSTANTIATE_TEST_SUITE_P(Registries, ShippedSaveTest, testing::Values(std::string()), RegistryName);
+INSTANTIATE_TEST_SUITE_P(Registries_MoreSaves, ShippedSaveTest, testing::ValuesIn(ShippedSaves()), RegistryName);
 
 using ClassesTableTest = BalancedBooksTest;
 
