@@ -55,7 +55,7 @@ Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
   const std::string& path = state_->config.pluginPath;
   PluginMainFunction pluginMain = nullptr;
   try {
-    pluginMain = LoadPluginCopy(path.empty() ? DefaultPluginPath() : path);
+    pluginMain = LoadPluginCopy(PluginPath(path));
   } catch (...) {
     Deactivate();
     throw;
