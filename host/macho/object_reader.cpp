@@ -105,6 +105,15 @@ uintptr_t MachObject::ImageAddress(uint32_t objectAddress, const char* what) con
   return section.Loaded(objectAddress);
 }
 
+uintptr_t MachObject::ReferencedAddress(uint32_t objectAddress, const char* what) const {
+  for (const ReplacedDefinition& definition : replaced) {
+    if (objectAddress >= definition.objectAddress && objectAddress - definition.objectAddress < definition.size) {
+      return definition.kept + (objectAddress - definition.objectAddress);
+    }
+  }
+  return ImageAddress(objectAddress, what);
+}
+
 MachObject ReadMachObject(const ObjectBytes& object) {
   MachObject parsed;
   parsed.name = object.name;

@@ -40,11 +40,20 @@ struct ObjectSymbol {
   bool Defined() const { return Kind() == kSymbolInSection || Kind() == kSymbolAbsolute; }
 };
 
+// A weak definition of this object that another object's definition replaced, as the linker
+// coalesces them: what refers to its bytes by address refers to the one kept.
+struct ReplacedDefinition {
+  uint32_t objectAddress;  // its first byte in the object
+  uint32_t size;           // to the next symbol of its section, or the section's end
+  uintptr_t kept;          // where the definition kept lies in the image
+};
+
 struct MachObject {
   std::string name;  // as errors name it: "libKZRIORegistry.a(node_child.cpp.o)"
   std::vector<ObjectSection> sections;  // in the order of the object; a symbol's section is index + 1
   std::vector<ObjectSymbol> symbols;
   std::vector<uint32_t> indirectSymbols;
+  std::vector<ReplacedDefinition> replaced;  // set when the symbols are bound
 
   // "__TEXT,__text" of the section at `index`.
   std::string SectionName(size_t index) const;
@@ -52,6 +61,9 @@ struct MachObject {
   const ObjectSection& SectionHolding(uint32_t objectAddress, const char* what) const;
   // Where the image holds an address of the object; throws when no mapped section holds it.
   uintptr_t ImageAddress(uint32_t objectAddress, const char* what) const;
+  // Where a reference to an address of the object goes: ImageAddress, or into the definition
+  // kept when the address lies in a weak definition replaced by another object's.
+  uintptr_t ReferencedAddress(uint32_t objectAddress, const char* what) const;
 };
 
 // Reads an i386 MH_OBJECT. Throws std::runtime_error naming the object and what is wrong: another

@@ -27,9 +27,10 @@ std::string RelocationKindName(uint32_t type) {
 
 namespace {
 
-// How far the object's address moved to its place in the image.
+// How far a reference to the object's address moves with the image (into the definition kept
+// where the address lies in a weak definition that another object's replaced).
 uint32_t ShiftOf(const MachObject& object, uint32_t objectAddress, const char* what) {
-  return static_cast<uint32_t>(object.ImageAddress(objectAddress, what) - objectAddress);
+  return static_cast<uint32_t>(object.ReferencedAddress(objectAddress, what) - objectAddress);
 }
 
 uint32_t SectionShift(const MachObject& object, uint32_t sectionNumber, const std::string& where) {

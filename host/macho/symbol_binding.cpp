@@ -56,6 +56,19 @@ std::map<std::string, Definition> PlaceDefinitions(std::vector<MachObject>& obje
   return definitions;
 }
 
+// From a definition's address to the next symbol's in its section, or to the section's end.
+uint32_t DefinitionSize(const MachObject& object, const ObjectSymbol& definition) {
+  const Section& section = object.sections[definition.entry.section - 1u].header;
+  uint32_t end = section.address + section.size;
+  for (const ObjectSymbol& other : object.symbols) {
+    if (other.Kind() == kSymbolInSection && other.entry.section == definition.entry.section &&
+        other.entry.value > definition.entry.value && other.entry.value < end) {
+      end = other.entry.value;
+    }
+  }
+  return end - definition.entry.value;
+}
+
 }  // namespace
 
 void BindSymbols(std::vector<MachObject>& objects) {
@@ -65,6 +78,9 @@ void BindSymbols(std::vector<MachObject>& objects) {
       if (IsDebugEntry(symbol) || !symbol.External()) continue;
       auto defined = definitions.find(symbol.name);
       if (defined != definitions.end()) {
+        if (symbol.Kind() == kSymbolInSection && symbol.address != defined->second.address) {
+          object.replaced.push_back({symbol.entry.value, DefinitionSize(object, symbol), defined->second.address});
+        }
         symbol.address = defined->second.address;
       } else {
         symbol.address = BindImport(symbol.name, (symbol.entry.description & kWeakReference) != 0, object.name);
