@@ -117,6 +117,10 @@ int Host::TotalLookupCount() const { return TotalEntryLookupCount(); }
 
 void Host::FailCall(const std::string& entry, int nth) { FailEntryCall(entry, nth); }
 
+void Host::ThrowFromCall(const std::string& entry, int nth, std::function<void()> thrower) {
+  ThrowFromEntryCall(entry, nth, std::move(thrower));
+}
+
 int Host::InjectedFaultCount() const { return InjectedEntryFaultCount(); }
 
 void Host::StartCallLog() { StartEntryCallLog(); }
