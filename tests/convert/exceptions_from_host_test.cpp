@@ -5,6 +5,7 @@
 // the Mac's code, unwound through the frames the Mach-O loader registered.)
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 #include "convert/convert_test.h"
@@ -17,6 +18,8 @@ struct ThrownCase {
   std::function<void()> thrower;
   std::string raised;  // as host code sees it
 };
+
+void PrintTo(const ThrownCase& thrown, std::ostream* out) { *out << thrown.name; }
 
 struct NotAStandardException {};
 
