@@ -180,21 +180,21 @@ TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   for (size_t i = 0; i < kept; ++i) {
     EXPECT_EQ(std::tie(walk[i].depth, walk[i].name, walk[i].className), std::tie(wholeWalk[i].depth, wholeWalk[i].name, wholeWalk[i].className));
   }
-  const std::optional<snapshot::EntryIndex> clipped =
-      cut.clippedName ? std::optional(EntriesInWalk(read, "IOService").back()) : std::nullopt;
+  const auto none = static_cast<snapshot::EntryIndex>(read.entries.size());
+  const snapshot::EntryIndex clipped = cut.clippedName ? EntriesInWalk(read, "IOService").back() : none;
   for (snapshot::EntryIndex e = 0; e < read.entries.size(); ++e) {
     if (e == clipped) continue;
     const auto whole = std::find_if(sample_.entries.begin(), sample_.entries.end(), [&](const auto& w) { return w.id == read.entries[e].id; });
     ASSERT_NE(whole, sample_.entries.end()) << read.entries[e].name;
     EXPECT_EQ(read.entries[e].properties, whole->properties) << read.entries[e].name;
   }
-  if (!clipped) return;
+  if (clipped == none) return;
   EXPECT_EQ(std::tie(walk.back().depth, walk.back().name, walk.back().className), std::tie(wholeWalk[kept].depth, cut.clippedName, cut.clippedClass));
-  const snapshot::PlanePlace* place = read.FindPlace(*clipped, 0);
+  const snapshot::PlanePlace* place = read.FindPlace(clipped, 0);
   ASSERT_TRUE(place && place->showings.size() == 1);
   EXPECT_EQ(place->showings[0].line, cutText.substr(cutText.find('+')));
   EXPECT_TRUE(place->showings[0].cutOff);
-  EXPECT_TRUE(read.entries[*clipped].properties.As<PropertyDictionary>()->empty());
+  EXPECT_TRUE(read.entries[clipped].properties.As<PropertyDictionary>()->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutTextTest, testing::ValuesIn(kCuts),
