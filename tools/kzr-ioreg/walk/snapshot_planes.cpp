@@ -43,7 +43,7 @@ bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& 
   for (const std::string& known : planes) {
     if (known == plane) return true;
   }
-  err << "kzr-ioreg: no plane \"" << plane << "\" in the snapshot; its planes: " << PlaneList(planes) << "\n";
+  err << "kzr-ioreg: " << NoPlaneLine(plane, " in the snapshot", planes) << "\n";
   return false;
 }
 
