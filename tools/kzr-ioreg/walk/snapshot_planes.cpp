@@ -51,4 +51,10 @@ size_t PlaneEntries(RegistryReader& reader, const std::string& plane) {
   return static_cast<size_t>(std::llround(1 + EntriesBelow(reader, reader.PlaneRoot(plane), 1)));
 }
 
+std::vector<PlaneCount> CountPlanes(RegistryReader& reader) {
+  std::vector<PlaneCount> counts;
+  for (const std::string& plane : SnapshotPlanes(reader)) counts.push_back({plane, PlaneEntries(reader, plane)});
+  return counts;
+}
+
 }  // namespace kzr::ioreg
