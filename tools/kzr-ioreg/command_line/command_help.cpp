@@ -34,11 +34,12 @@ const CommandHelp kCommandHelp[] = {
      "kzr-ioreg drives --json"},
     {Command::kGpu, "gpu", "every accelerator's statistics, the one given to host code marked",
      "Exit 3 when no accelerator publishes statistics.\n", "kzr-ioreg gpu"},
-    {Command::kFind, "find [--plane NAME] [TESTS] [-i]", "the entries that pass every test given, one path a line",
+    {Command::kFind, "find [--plane NAME] [TESTS] [-i] [-l]", "the entries that pass every test given, one path a line",
      "Exit 3 when no entry passes.\n", "kzr-ioreg find --class IOMedia --key \"BSD Name\" --value disk1"},
     {Command::kDiff, "diff [--plane NAME] A B", "what differs between two snapshots",
      "Exit 0 the same, 1 different, 2 trouble. A and B are \"[PLANE=]FILE\"; a file of text or\n"
-     "`ioreg -a` output without PLANE= is read in --plane's plane.\n",
+     "`ioreg -a` output without PLANE= is read in --plane's plane. Values are compared member by\n"
+     "member, each change at its key path: '   \"Classes\".\"IOUSBPipe\": 27 \u2192 29'.\n",
      "kzr-ioreg diff --plane IODeviceTree before.txt after.txt"},
     {Command::kHtml, "html [-o FILE]", "one self-contained HTML page of the registry to browse", "",
      "kzr-ioreg html --snapshot MacBookPro6,2.ioreg -o registry.html"},
