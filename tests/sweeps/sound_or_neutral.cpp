@@ -28,12 +28,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Replaces every `from` in `text` by `to`.
+void ReplaceAll(std::string* text, const std::string& from, const std::string& to) {
+  for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size())) {
+    text->replace(at, from.size(), to);
+  }
+}
+
 // The text with the marks of strings the host did not tag taken out (places and messages, where
 // the sound run's strings are UTF-8, which has no mark).
 std::string Untagged(std::string text) {
-  for (size_t at = text.find(kUntaggedMark); at != std::string::npos; at = text.find(kUntaggedMark, at)) {
-    text.erase(at, sizeof kUntaggedMark - 1);
-  }
+  ReplaceAll(&text, kUntaggedMark, "");
   return text;
 }
 
@@ -103,13 +108,13 @@ bool IsSoundOrNeutralValue(const std::string& place, const std::string& seen, co
          IsGenericWrapper(seen, sound) || IsBufferPath(place, seen, sound) || IsUntaggedString(seen, sound);
 }
 
-// The sound run's place for `place`, where a key read as 64 bits names the key it was; end() when
-// the sound run has none.
-Observations::const_iterator SoundPlace(const Observations& sound, std::string place) {
-  for (size_t at = place.find("{Int64 "); at != std::string::npos; at = place.find("{Int64 ", at)) {
-    place.replace(at, sizeof "{Int64 " - 1, "{Integer ");
-  }
-  return sound.find(place);
+// The place as the sound run names it: a key read as 64 bits names the key it was, and a key the
+// host did not tag the same key tagged. Most places need no change and are not copied.
+const std::string& SoundName(const std::string& place, std::string* changed) {
+  if (place.find("{Int64 ") == std::string::npos && place.find(kUntaggedMark) == std::string::npos) return place;
+  *changed = Untagged(place);
+  ReplaceAll(changed, "{Int64 ", "{Integer ");
+  return *changed;
 }
 
 std::string MessageOf(const std::string& exception) {
@@ -143,17 +148,18 @@ void ExpectSoundExceptions(const std::string& place, const std::string& seen, co
 
 void ExpectSoundOrNeutral(const Observations& seen, const Observations& sound,
                           const std::set<std::string>& addedExceptionClasses, const std::string& run) {
-  for (const auto& [taggedPlace, taggedText] : seen) {
-    const std::string place = Untagged(taggedPlace);
-    const std::string& text = taggedText;
-    const auto found = SoundPlace(sound, place);
+  std::string changed;
+  for (const auto& [seenPlace, text] : seen) {
+    const std::string& place = SoundName(seenPlace, &changed);
+    const auto found = sound.find(place);
     if (EndsWith(place, kRaised)) {
       ExpectSoundExceptions(place, text, found != sound.end() ? found->second : "", addedExceptionClasses, run);
     } else if (found == sound.end()) {
-      EXPECT_NE(place.find("{nil}"), std::string::npos) << run << ": " << place << " = " << text << ", which no sound run shows";
+      EXPECT_NE(place.find("{nil}"), std::string::npos)
+          << run << ": " << seenPlace << " = " << text << ", which no sound run shows";
     } else {
       EXPECT_TRUE(IsSoundOrNeutralValue(place, text, found->second))
-          << run << ": " << place << " = " << text << ", sound: " << found->second;
+          << run << ": " << seenPlace << " = " << text << ", sound: " << found->second;
     }
   }
 }
