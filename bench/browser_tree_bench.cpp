@@ -21,10 +21,10 @@
 #include <snapshot/registry_installer.h>
 
 #include "api/host.h"
-#include "browser.h"
-#include "support/counting_buffer.h"
-#include "json_node_writer.h"
+#include "commands/browser.h"
+#include "json/node_writer.h"
 #include "support/bench_registries.h"
+#include "support/counting_buffer.h"
 #include "support/free_at_once.h"
 #include "support/process_memory.h"
 

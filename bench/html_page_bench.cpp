@@ -15,10 +15,10 @@
 #include <string>
 
 #include "api/host.h"
-#include "browser.h"
-#include "support/counting_buffer.h"
-#include "html_page_writer.h"
+#include "commands/browser.h"
+#include "page/html_page_writer.h"
 #include "support/bench_registries.h"
+#include "support/counting_buffer.h"
 #include "support/devtools/devtools_page.h"
 #include "support/free_at_once.h"
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "browser.h"
+#include "commands/browser.h"
 
 namespace kzr::browser_test {
 

@@ -2,7 +2,7 @@
 // the line, and every malformed line refused with a reason (and, run whole, that reason and where
 // the help is, exit code 2); each command's own --help.
 #include "browser_fixture.h"
-#include "command_line.h"
+#include "command_line/command_line.h"
 
 namespace kzr::browser_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "browser_fixture.h"
-#include "json_writer.h"
+#include "json/writer.h"
 
 namespace kzr::browser_test {
 namespace {

@@ -11,9 +11,9 @@
 #include <map>
 
 #include "browser_fixture.h"
-#include "entry_path.h"
 #include "support/real_saves.h"
-#include "tree_walk.h"
+#include "walk/entry_path.h"
+#include "walk/tree_walk.h"
 
 namespace kzr::browser_test {
 namespace {

@@ -2,7 +2,7 @@
 // become \u escapes wherever they stand, however the text is split into writes; everything else,
 // other characters that start with the same bytes among them, passes as it is.
 #include "browser_fixture.h"
-#include "script_data_stream.h"
+#include "page/script_data_stream.h"
 
 #include <sstream>
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "browser_fixture.h"
-#include "json_node_writer.h"
+#include "json/node_writer.h"
 #include "model_tree.h"
 
 namespace kzr::browser_test {

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "browser_fixture.h"
-#include "registry_reader.h"
+#include "json/value_json_writer.h"
+#include "reader/registry_reader.h"
 #include "support/files/temporary_folder.h"
-#include "value_json_writer.h"
-#include "value_text_writer.h"
+#include "text/value_text_writer.h"
 
 namespace kzr::browser_test {
 namespace {

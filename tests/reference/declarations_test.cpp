@@ -1,11 +1,13 @@
-// The reference declares exactly the members the plug-in registers: each module's and class's
-// methods and properties as the host reads them from the definition tables, on a host that reads
-// the version-9 layout and on one that reads the wide layout. A member added, renamed or removed
-// on one side only fails the test, which names it.
+// The reference declares exactly the members the plug-in registers, each once in its owner's
+// section and once in the members at a glance: each module's and class's methods and properties
+// as the host reads them from the definition tables, on a host that reads the version-9 layout
+// and on one that reads the wide layout. A member added, renamed or removed on one side only
+// fails the tests, which name it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "api/host.h"
 #include "reference/reference_document.h"
@@ -51,22 +53,32 @@ std::vector<Member> Without(const std::vector<Member>& members, const std::set<M
   return left;
 }
 
-class DeclarationsTest : public BalancedBooksTest, public testing::WithParamInterface<HostVersion> {};
-
-TEST_P(DeclarationsTest, TheReferenceDeclaresEveryRegisteredMemberAndNoOther) {
-  const std::vector<Member> documented = DeclaredMembers(ReferenceText());
-  host::Host host({.version = GetParam().version});
-  const std::vector<Member> registered = RegisteredMembers(host);
+// Fails for each member that only one side has, and for a member that `documented` names twice;
+// `where` says which part of the page `documented` is.
+void ExpectTheRegisteredMembers(const std::vector<Member>& documented, const std::vector<Member>& registered,
+                                const std::string& where) {
   ASSERT_FALSE(registered.empty()) << "the plug-in registered nothing";
   const std::set<Member> documentedSet(documented.begin(), documented.end());
   const std::set<Member> registeredSet(registered.begin(), registered.end());
   for (const Member& member : Without(registered, documentedSet)) {
-    ADD_FAILURE() << "docs/reference.md does not document the " << Described(member);
+    ADD_FAILURE() << where << " of docs/reference.md leave out the " << Described(member);
   }
   for (const Member& member : Without(documented, registeredSet)) {
-    ADD_FAILURE() << "docs/reference.md documents the " << Described(member) << ", which the plug-in does not register";
+    ADD_FAILURE() << where << " of docs/reference.md name the " << Described(member) << ", which the plug-in does not register";
   }
-  EXPECT_EQ(documented.size(), documentedSet.size()) << "docs/reference.md documents a member twice";
+  EXPECT_EQ(documented.size(), documentedSet.size()) << where << " of docs/reference.md name a member twice";
+}
+
+class DeclarationsTest : public BalancedBooksTest, public testing::WithParamInterface<HostVersion> {};
+
+TEST_P(DeclarationsTest, TheReferenceDeclaresEveryRegisteredMemberAndNoOther) {
+  host::Host host({.version = GetParam().version});
+  ExpectTheRegisteredMembers(DeclaredMembers(ReferenceText()), RegisteredMembers(host), "the member sections");
+}
+
+TEST_P(DeclarationsTest, TheMembersAtAGlanceListEveryRegisteredMemberAndNoOther) {
+  host::Host host({.version = GetParam().version});
+  ExpectTheRegisteredMembers(GlanceMembers(ReferenceText()), RegisteredMembers(host), "the members at a glance");
 }
 
 // A host without a version reads the version-9 layout, the newest one the wide layout.

@@ -22,6 +22,19 @@ std::string CounterText(Host& host, const ObjectRef& statistics, const char* key
   return value ? StringValue(host, *value) : "-";
 }
 
+// IORegistryKZR.ServiceRoot.Child(0)
+ObjectRef PlatformEntry(Host& host) {
+  return ObjectOf(Call(host, ObjectOf(host.CallModule(kModule, "ServiceRoot")), "Child", {Value::Integer(0)}));
+}
+
+std::string CheckLoaded(Host& host) {
+  std::ostringstream out;
+  if (host.CallModule(kModule, "Present").boolean()) {
+    out << "KZRIORegistry is loaded on a " << Text(host.GetProperty(PlatformEntry(host), "Name")) << "\n";
+  }
+  return out.str();
+}
+
 std::string ListDisks(Host& host) {
   std::ostringstream out;
   for (const ObjectRef& driver :
@@ -81,12 +94,16 @@ std::string MonitorDrives(Host& host) {
 }
 
 std::string PlatformModel(Host& host) {
-  const ObjectRef root = ObjectOf(host.CallModule(kModule, "ServiceRoot"));
-  const ObjectRef platform = ObjectOf(Call(host, root, "Child", {Value::Integer(0)}));
-  const std::optional<ObjectRef> model = Lookup(host, ObjectOf(Call(host, platform, "Properties")), "model");
+  const ObjectRef platform = PlatformEntry(host);
+  const ObjectRef properties = ObjectOf(Call(host, platform, "Properties"));
+  const std::optional<ObjectRef> model = Lookup(host, properties, "model");
   std::ostringstream out;
   out << Text(host.GetProperty(platform, "Path")) << "  " << Text(host.GetProperty(platform, "Name")) << "\n";
   if (model && *model) out << "model: " << CString(host, *model) << " (" << Size(host, *model) << " bytes)\n";
+  // If properties.HasKey("clock-frequency") Then ... clock.UInt32Value(0)
+  if (const std::optional<ObjectRef> clock = Lookup(host, properties, "clock-frequency"); clock && *clock) {
+    out << "clock-frequency: " << LittleEndianUInt32(host, *clock, 0) << " Hz\n";
+  }
   return out.str();
 }
 
@@ -96,15 +113,23 @@ int64_t IntegerOr0(Host& host, const ObjectRef& properties, const char* key) {
   return value ? Int64Value(host, *value) : 0;
 }
 
+// Unsigned32(value): a number of 32 bits read unsigned, 2^32 added to a negative one.
+int64_t Unsigned32(int64_t number) { return number < 0 ? number + 4294967296 : number; }
+
 std::string UsbDevices(Host& host) {
-  const std::vector<ObjectRef> devices =
-      Elements(host, host.CallModule(kModule, "MatchingServices", {Value::Text("IOUSBHostDevice")}));
+  std::string usbClass = "IOUSBHostDevice";
+  std::vector<ObjectRef> devices = Elements(host, host.CallModule(kModule, "MatchingServices", {Value::Text(usbClass)}));
+  if (devices.empty()) {
+    usbClass = "IOUSBDevice";
+    devices = Elements(host, host.CallModule(kModule, "MatchingServices", {Value::Text(usbClass)}));
+  }
   std::ostringstream out;
-  out << devices.size() << " devices of class IOUSBHostDevice or a class derived from it\n";
+  out << devices.size() << " devices of class " << usbClass << " or a class derived from it\n";
   for (const ObjectRef& device : devices) {
     const ObjectRef properties = ObjectOf(Call(host, device, "Properties"));
-    out << Hex(IntegerOr0(host, properties, "idVendor")) << ":" << Hex(IntegerOr0(host, properties, "idProduct")) << "  "
-        << Text(host.GetProperty(device, "Name")) << "  <" << Text(host.GetProperty(device, "IOClass")) << ">\n";
+    out << Hex(IntegerOr0(host, properties, "idVendor")) << ":" << Hex(IntegerOr0(host, properties, "idProduct")) << "  @"
+        << Hex(Unsigned32(IntegerOr0(host, properties, "locationID"))) << "  " << Text(host.GetProperty(device, "Name"))
+        << "  <" << Text(host.GetProperty(device, "IOClass")) << ">\n";
   }
   return out.str();
 }
@@ -138,16 +163,58 @@ std::string AcceleratorStatistics(Host& host) {
   return out.str();
 }
 
-}  // namespace
+std::string UnsignedNumbers(Host& host) {
+  std::ostringstream out;
+  for (const ObjectRef& codec :
+       Elements(host, host.CallModule(kModule, "MatchingServices", {Value::Text("IOHDACodecDevice")}))) {
+    const std::optional<ObjectRef> vendor = Lookup(host, ObjectOf(Call(host, codec, "Properties")), "IOHDACodecVendorID");
+    if (!vendor || !*vendor) continue;
+    const int64_t id = Unsigned32(Int64Value(host, *vendor));
+    out << "IOHDACodecVendorID " << StringValue(host, *vendor) << ", read unsigned " << id << ": vendor " << Hex(id / 65536)
+        << ", codec " << Hex(id % 65536) << "\n";
+  }
+  const ObjectRef statistics = ObjectOf(host.CallModule(kModule, "PerformanceStatistics"));
+  if (const std::optional<ObjectRef> gart = statistics ? Lookup(host, statistics, "gartSizeBytes") : std::nullopt; gart && *gart) {
+    out << "gartSizeBytes " << StringValue(host, *gart) << ", read unsigned " << Unsigned32(Int64Value(host, *gart)) << "\n";
+  }
+  return out.str();
+}
 
-void PrintTo(const ExampleTwin& twin, std::ostream* out) { *out << "the example " << twin.name; }
+// The saves the examples run over besides the bundled sample ("").
+const std::string kSample;
+const std::string kMacBookPro10_1 = "MacBookPro10,1-10.7.5-ioreg-l.txt";   // 10.7.5, ioreg -l
+const std::string kMacmini6_2 = "Macmini6,2-10.8.2.ioreg";                // 10.8.2, explorer's save
+const std::string kMacBookPro12_1 = "MacBookPro12,1-10.12.1-ioreg-l.txt";  // 10.12.1, ioreg -l
+
+}  // namespace
 
 const std::vector<ExampleTwin>& ExampleTwins() {
   static const std::vector<ExampleTwin> twins = {
-      {"list-disks", ListDisks},       {"monitor-drives", MonitorDrives}, {"platform-model", PlatformModel},
-      {"usb-devices", UsbDevices},     {"walk-subtree", DriverSubtree},   {"accelerator-statistics", AcceleratorStatistics},
+      {"check-loaded", CheckLoaded, {kSample, kMacBookPro10_1}},
+      {"unsigned-numbers", UnsignedNumbers, {kMacmini6_2}},
+      {"list-disks", ListDisks, {kSample, kMacmini6_2}},
+      {"monitor-drives", MonitorDrives, {kSample, kMacmini6_2}},
+      {"platform-model", PlatformModel, {kSample, kMacBookPro10_1, kMacBookPro12_1}},
+      {"usb-devices", UsbDevices, {kSample, kMacmini6_2}},
+      {"walk-subtree", DriverSubtree, {kSample, kMacmini6_2}},
+      {"accelerator-statistics", AcceleratorStatistics, {kSample, kMacmini6_2}},
   };
   return twins;
+}
+
+const ExampleTwin* TwinOf(const std::string& example) {
+  for (const ExampleTwin& twin : ExampleTwins()) {
+    if (example == twin.name) return &twin;
+  }
+  return nullptr;
+}
+
+std::vector<ShownRun> ExampleRuns() {
+  std::vector<ShownRun> runs;
+  for (const ExampleTwin& twin : ExampleTwins()) {
+    for (const std::string& save : twin.saves) runs.push_back({twin.name, save});
+  }
+  return runs;
 }
 
 }  // namespace kzr::reference_test

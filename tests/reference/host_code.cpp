@@ -71,6 +71,14 @@ std::string CString(Host& host, const ObjectRef& block) {
 
 size_t Size(Host& host, const ObjectRef& block) { return host.MemoryBlockBytes(block).size(); }
 
+uint32_t LittleEndianUInt32(Host& host, const ObjectRef& block, size_t offset) {
+  const std::vector<uint8_t> bytes = host.MemoryBlockBytes(block);
+  if (offset + 4 > bytes.size()) return 0;
+  uint32_t value = 0;
+  for (size_t byte = 0; byte < 4; ++byte) value |= static_cast<uint32_t>(bytes[offset + byte]) << (8 * byte);
+  return value;
+}
+
 void Sort(std::vector<std::string>& strings) {
   std::sort(strings.begin(), strings.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {

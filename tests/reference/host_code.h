@@ -1,6 +1,6 @@
 // What the reference's examples do with the host's own classes, written once for their twins:
-// Dictionary.Lookup and Keys, Variant.StringValue and Int64Value, Hex, MemoryBlock.CString and
-// Size, the Sort of a String array, and arrays of nodes walked with For Each.
+// Dictionary.Lookup and Keys, Variant.StringValue and Int64Value, Hex, MemoryBlock.CString, Size
+// and UInt32Value, the Sort of a String array, and arrays of nodes walked with For Each.
 #ifndef KZR_TESTS_REFERENCE_HOST_CODE_H
 #define KZR_TESTS_REFERENCE_HOST_CODE_H
 
@@ -42,6 +42,8 @@ std::string Hex(int64_t value);
 std::string CString(Host& host, const ObjectRef& block);
 // block.Size.
 size_t Size(Host& host, const ObjectRef& block);
+// block.LittleEndian = True, then block.UInt32Value(offset); 0 past the block's end.
+uint32_t LittleEndianUInt32(Host& host, const ObjectRef& block, size_t offset);
 // strings.Sort: the host compares text without regard to case.
 void Sort(std::vector<std::string>& strings);
 

@@ -1,23 +1,25 @@
-// The sample loaded around each test, inside the books.
+// The registry loaded inside the books and emptied before they are checked.
 #include "reference/reference_fixture.h"
 
 #include <IOKitStandIn.h>
 #include <snapshot/snapshot_loader.h>
-
-#include <string>
 
 namespace kzr::reference_test {
 
 void ReferenceTest::SetUp() {
   iokit::ResetRegistry();
   BalancedBooksTest::SetUp();
-  const auto error = snapshot::LoadSnapshots({{std::string(KZR_SOURCE_DIR) + "/fixtures/sample-mac.ioreg", ""}});
-  ASSERT_FALSE(error.has_value()) << *error;
 }
 
 void ReferenceTest::TearDown() {
   iokit::ResetRegistry();
   BalancedBooksTest::TearDown();
+}
+
+void ReferenceTest::Load(const std::string& path) {
+  std::vector<std::string> warnings;  // the shared dumps' quirks, which load as the Mac meant them
+  const auto error = snapshot::LoadSnapshots({{path, ""}}, &warnings);
+  ASSERT_FALSE(error.has_value()) << *error;
 }
 
 }  // namespace kzr::reference_test

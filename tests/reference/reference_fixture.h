@@ -1,9 +1,11 @@
-// The fixture of the reference's tests, on the shared books: the registry holds the bundled
-// sample (fixtures/sample-mac.ioreg) during each test and is emptied before the books are
-// checked, and hosts are made as the examples expect them: a current host with every sibling
-// class of the family registered.
+// The fixture of the reference's tests, on the shared books: a test loads the registry its
+// example runs over (the bundled sample or a shipped save), which is emptied again before the
+// books are checked; hosts are made as the examples expect them: a current host with every
+// sibling class of the family registered.
 #ifndef KZR_TESTS_REFERENCE_REFERENCE_FIXTURE_H
 #define KZR_TESTS_REFERENCE_REFERENCE_FIXTURE_H
+
+#include <string>
 
 #include "api/host_config.h"
 #include "support/balanced_books.h"
@@ -16,6 +18,8 @@ class ReferenceTest : public BalancedBooksTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Fills the registry from the snapshot at `path` (a fatal failure when it does not load).
+  static void Load(const std::string& path);
 };
 
 }  // namespace kzr::reference_test

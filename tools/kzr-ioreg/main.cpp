@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "browser.h"
+#include "commands/browser.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -1,0 +1,17 @@
+// One registry node in text: a line per member, "Name  value", names in one column, DataCount
+// last; then its properties as ioreg lists them ("{", `  "key" = value` sorted by key, "}").
+#ifndef KZR_TOOLS_KZR_IOREG_TEXT_NODE_WRITER_H
+#define KZR_TOOLS_KZR_IOREG_TEXT_NODE_WRITER_H
+
+#include <ostream>
+
+#include "reader/registry_reader.h"
+
+namespace kzr::ioreg {
+
+// "(nil)" alone for a nil node.
+void WriteNodeText(RegistryReader& reader, const host::ObjectRef& node, std::ostream& out);
+
+}  // namespace kzr::ioreg
+
+#endif
