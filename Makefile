@@ -1,7 +1,8 @@
 # The two commands of the README: `make run` shows the bundled registry snapshot through the
 # plug-in, `make test` builds and runs the whole suite, plain (with valgrind runs of every suite)
 # and with AddressSanitizer and UndefinedBehaviorSanitizer, after the plug-in's Mach-O build
-# (`make darwin`), and prints how long each phase took.
+# (`make darwin`), with the suites that drive the plug-in run once more over that Mach-O build
+# (`make darwin-test`), and prints how long each phase took.
 # Both set the machine up first. Builds are quiet (scripts/build.sh): the compiler's output shows
 # only when a build fails, or with VERBOSE=1.
 BUILD ?= build
@@ -18,7 +19,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PHASE = @scripts/phase.sh $(BUILD)/phase-times.txt
 
-.PHONY: setup build run darwin test test-plain test-sanitize bench clean fuzz soak
+.PHONY: setup build run darwin darwin-test test test-plain test-sanitize bench clean fuzz soak
 
 setup:
 	@bash scripts/setup.sh
@@ -38,10 +39,19 @@ run: setup
 darwin: setup
 	@scripts/darwin.sh $(DARWIN_BUILD)
 
+# The suites that drive the plug-in as a host does, run over the plug-in compiled for the Mac: the
+# archive of `make darwin`, loaded by the host stand-in as dyld would (the darwin.* tests of the
+# plain tree).
+DARWIN_TESTS = ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure -L darwin
+darwin-test: setup
+	@scripts/darwin.sh $(DARWIN_BUILD)
+	@scripts/build.sh $(BUILD) darwin_test_suites $(CMAKE_FLAGS)
+	$(DARWIN_TESTS)
+
 # The phases of the plain tree: everything built, the suites, then their valgrind shards.
 define PLAIN_PHASES
 	$(PHASE) "plain build" scripts/build.sh $(BUILD) all $(CMAKE_FLAGS)
-	$(PHASE) "plain tests" ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure -LE valgrind
+	$(PHASE) "plain tests" ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure -LE 'valgrind|darwin'
 	$(PHASE) "valgrind tests" ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure -L valgrind
 endef
 # The phases of the sanitizer tree, which builds only the suites and what they run.
@@ -55,6 +65,7 @@ test:
 	$(PHASE) "set-up" bash scripts/setup.sh
 	$(PHASE) "darwin" scripts/darwin.sh $(DARWIN_BUILD)
 	$(PLAIN_PHASES)
+	$(PHASE) "darwin tests" $(DARWIN_TESTS)
 	$(SANITIZE_PHASES)
 	$(PHASE) --report
 

@@ -55,7 +55,7 @@ Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
   const std::string& path = state_->config.pluginPath;
   PluginMainFunction pluginMain = nullptr;
   try {
-    pluginMain = LoadPluginCopy(path.empty() ? DefaultPluginPath() : path);
+    pluginMain = LoadPluginCopy(PluginPath(path));
   } catch (...) {
     Deactivate();
     throw;
@@ -116,6 +116,10 @@ int Host::LookupCount(const std::string& name) const { return EntryLookupCount(n
 int Host::TotalLookupCount() const { return TotalEntryLookupCount(); }
 
 void Host::FailCall(const std::string& entry, int nth) { FailEntryCall(entry, nth); }
+
+void Host::ThrowFromCall(const std::string& entry, int nth, std::function<void()> thrower) {
+  ThrowFromEntryCall(entry, nth, std::move(thrower));
+}
 
 int Host::InjectedFaultCount() const { return InjectedEntryFaultCount(); }
 

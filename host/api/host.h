@@ -10,6 +10,7 @@
 #ifndef KZR_HOST_API_HOST_H
 #define KZR_HOST_API_HOST_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ class Host {
   int LookupCount(const std::string& name) const;
   int TotalLookupCount() const;
   void FailCall(const std::string& entry, int nth);
+  // The nth call of the entry throws what `thrower` throws, out of the entry into the plug-in.
+  void ThrowFromCall(const std::string& entry, int nth, std::function<void()> thrower);
   int InjectedFaultCount() const;
   // Logs every entry call from now on, in order, with the object or string it is about, until
   // the log is taken.

@@ -50,7 +50,7 @@ struct HostConfig {
   bool arraysShowElementTable = true;
   Bookkeeping books = Bookkeeping::kStrict;
   bool loadPlugin = true;                  // false: a host without the plug-in
-  std::string pluginPath;                  // empty: $KZR_PLUGIN_PATH, else the plug-in built here
+  std::string pluginPath;                  // $KZR_PLUGIN_PATH wins over it; empty: the plug-in built here
 };
 
 }  // namespace kzr::host

@@ -17,6 +17,7 @@ struct EntryCounter {
   int calls = 0;
   int lookups = 0;
   int countdown = 0;  // 0: no fault armed
+  std::function<void()> thrower;  // set: the armed call throws
 };
 
 struct EntryBooks {
@@ -57,6 +58,7 @@ bool EnterBookedCall(const char* entryName, const void* subject) {
   if (books.logging) books.log.push_back({name, subject});
   if (counter.countdown == 0 || --counter.countdown > 0) return false;
   ++books.injected;
+  if (counter.thrower) std::exchange(counter.thrower, nullptr)();
   return true;
 }
 
@@ -72,7 +74,13 @@ int TotalEntryLookupCount() {
   return total;
 }
 
-void FailEntryCall(const std::string& name, int nth) { Books().byName[name].countdown = nth > 0 ? nth : 0; }
+void FailEntryCall(const std::string& name, int nth) { ThrowFromEntryCall(name, nth, nullptr); }
+
+void ThrowFromEntryCall(const std::string& name, int nth, std::function<void()> thrower) {
+  EntryCounter& counter = Books().byName[name];
+  counter.countdown = nth > 0 ? nth : 0;
+  counter.thrower = std::move(thrower);
+}
 
 int InjectedEntryFaultCount() { return Books().injected; }
 

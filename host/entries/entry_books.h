@@ -4,6 +4,7 @@
 #ifndef KZR_HOST_ENTRIES_ENTRY_BOOKS_H
 #define KZR_HOST_ENTRIES_ENTRY_BOOKS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ int TotalEntryLookupCount();
 // Makes the `nth` call from now (1: the next) of the named entry give its neutral result; one
 // countdown per entry, arming again replaces it, `nth` below 1 disarms it.
 void FailEntryCall(const std::string& name, int nth);
+// The same countdown, but the armed call runs `thrower` (which throws a C++ exception out of the
+// entry, as a host whose allocation fails can) in place of giving the neutral result.
+void ThrowFromEntryCall(const std::string& name, int nth, std::function<void()> thrower);
 int InjectedEntryFaultCount();
 
 // One entry call as the call log keeps it: the entry and the object or string the call is about

@@ -2,12 +2,11 @@
 // classes, 12-word module, 16-byte methods, 40-byte properties, narrowed copies) and the wide
 // one (29 and 24 words, 24- and 48-byte entries, the plug-in's own tables), with every
 // declaration, property name, type and flag the plug-in registers.
-#include <dlfcn.h>
-
 #include <map>
 
 #include "abi/object_layout.h"
 #include "api/host.h"
+#include "api/plugin_loader.h"
 #include "support/balanced_books.h"
 #include "support/host_versions.h"
 
@@ -68,11 +67,11 @@ const std::map<std::string, uint32_t> kStructureVersions = {
 // The flags every entry of the plug-in carries.
 constexpr uint32_t kClassMemberFlags = 4, kModuleMethodFlags = 0, kPropertyFlags = 6, kClassFlagsValue = 4;
 
-// Whether both addresses lie in the same loaded library (a heap block lies in none).
+// Whether both addresses lie in the same loaded library (a heap block lies in none), the ELF
+// plug-in or the image of the Mach-O one.
 bool InSameLibrary(uint32_t a, uint32_t b) {
-  Dl_info infoA, infoB;
-  return dladdr(reinterpret_cast<void*>(static_cast<uintptr_t>(a)), &infoA) != 0 &&
-         dladdr(reinterpret_cast<void*>(static_cast<uintptr_t>(b)), &infoB) != 0 && infoA.dli_fbase == infoB.dli_fbase;
+  const void* libraryA = LibraryContaining(reinterpret_cast<void*>(static_cast<uintptr_t>(a)));
+  return libraryA != nullptr && libraryA == LibraryContaining(reinterpret_cast<void*>(static_cast<uintptr_t>(b)));
 }
 
 // Words [first, last) of `words` that are not 0, as "word <i>" lines.

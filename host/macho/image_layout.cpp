@@ -1,0 +1,109 @@
+// Two passes over the sections: offsets within the text and within the data run (each section
+// at its alignment, pointer sections at least at a word's), then one mapping for both runs.
+#include "macho/image_layout.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "macho/load_error.h"
+
+namespace kzr::host::macho {
+namespace {
+
+constexpr uint32_t kMostAlignmentPower = 12;
+
+bool InText(const ObjectSection& section) { return section.segment == "__TEXT"; }
+
+size_t Alignment(const ObjectSection& section, const std::string& object) {
+  if (section.header.alignmentPower > kMostAlignmentPower) {
+    FailLoad(object, section.segment + "," + section.name + " asks for an alignment beyond a page");
+  }
+  const size_t alignment = size_t{1} << section.header.alignmentPower;
+  const uint32_t type = section.Type();
+  const bool words = type == kNonLazySymbolPointers || type == kLazySymbolPointers || type == kModInitFunctionPointers;
+  return words && alignment < 4 ? 4 : alignment;  // a linker puts pointers at a word's alignment
+}
+
+// The section types the image holds as bytes (zero-filled or copied); the pointer sections among
+// them are filled later, the initialisers' run at start-up. Any other type fails by its name.
+void CheckType(const ObjectSection& section, const std::string& object) {
+  switch (section.Type()) {
+    case kRegular: case kZeroFill: case kCStringLiterals: case k4ByteLiterals: case k8ByteLiterals:
+    case k16ByteLiterals: case kLiteralPointers: case kNonLazySymbolPointers: case kLazySymbolPointers:
+    case kModInitFunctionPointers: case kCoalesced: case kGigabyteZeroFill:
+      return;
+    case kSymbolStubs: FailLoad(object, section.segment + "," + section.name + " holds symbol stubs (S_SYMBOL_STUBS), which the loader does not take");
+    case kModTermFunctionPointers: FailLoad(object, section.segment + "," + section.name + " holds terminators (S_MOD_TERM_FUNC_POINTERS), which the loader does not run");
+    case kThreadLocalRegular: case kThreadLocalZeroFill: case kThreadLocalVariables:
+      FailLoad(object, section.segment + "," + section.name + " holds thread-local variables, which the loader does not take");
+    default: FailLoad(object, section.segment + "," + section.name + " is of section type " + Hex(section.Type()) + ", which the loader does not take");
+  }
+}
+
+size_t RoundUp(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
+
+// Offsets of the mapped sections within their run, as (object, section) order; each run's size.
+struct Placement {
+  std::vector<size_t> offsets;
+  size_t textBytes = 0, dataBytes = 0;
+};
+
+Placement Place(const std::vector<MachObject>& objects) {
+  Placement placement;
+  for (const MachObject& object : objects) {
+    for (const ObjectSection& section : object.sections) {
+      if (!IsMapped(section)) {
+        placement.offsets.push_back(0);
+        continue;
+      }
+      CheckType(section, object.name);
+      size_t& run = InText(section) ? placement.textBytes : placement.dataBytes;
+      run = RoundUp(run, Alignment(section, object.name));
+      placement.offsets.push_back(run);
+      run += section.header.size;
+    }
+  }
+  return placement;
+}
+
+}  // namespace
+
+bool IsMapped(const ObjectSection& section) {
+  return (section.header.flags & kAttributeDebug) == 0 && !(section.segment == "__TEXT" && section.name == "__eh_frame");
+}
+
+ImageMemory LayOutImage(std::vector<MachObject>& objects) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const Placement placement = Place(objects);
+  ImageMemory image;
+  image.textBytes = RoundUp(placement.textBytes, page);
+  image.totalBytes = image.textBytes + RoundUp(placement.dataBytes, page);
+  void* pages = mmap(nullptr, image.totalBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) FailLoad("the Mach-O plug-in", "no memory for its image");
+  image.start = reinterpret_cast<uintptr_t>(pages);
+  size_t next = 0;
+  for (MachObject& object : objects) {
+    for (ObjectSection& section : object.sections) {
+      const size_t offset = placement.offsets[next++];
+      if (!IsMapped(section)) continue;
+      section.loadedAddress = image.start + (InText(section) ? 0 : image.textBytes) + offset;
+      if (!section.contents.empty()) {
+        std::memcpy(reinterpret_cast<void*>(section.loadedAddress), section.contents.data(), section.contents.size());
+      }
+    }
+  }
+  return image;
+}
+
+void ProtectImage(const ImageMemory& image) {
+  void* text = reinterpret_cast<void*>(image.start);
+  void* data = reinterpret_cast<void*>(image.start + image.textBytes);
+  if ((image.textBytes > 0 && mprotect(text, image.textBytes, PROT_READ | PROT_EXEC) != 0) ||
+      (image.totalBytes > image.textBytes && mprotect(data, image.totalBytes - image.textBytes, PROT_READ | PROT_WRITE) != 0)) {
+    FailLoad("the Mach-O plug-in", "its pages cannot be protected");
+  }
+}
+
+}  // namespace kzr::host::macho

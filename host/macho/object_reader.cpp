@@ -1,0 +1,141 @@
+// Reading an object's header and load commands: the one segment's sections, LC_SYMTAB and
+// LC_DYSYMTAB's indirect table. Commands that only a linker's version checks or autolinking read
+// are passed over; any other fails by its number.
+#include "macho/object_reader.h"
+
+#include <cstring>
+
+#include "macho/load_error.h"
+
+namespace kzr::host::macho {
+namespace {
+
+// A copy of the T at `offset`, checked to lie within `bytes`.
+template <typename T>
+T Read(std::string_view bytes, size_t offset, const std::string& object, const char* what) {
+  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) FailLoad(object, std::string(what) + " runs past the end");
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof(T));
+  return value;
+}
+
+std::string_view Range(std::string_view bytes, size_t offset, size_t size, const std::string& object, const char* what) {
+  if (offset > bytes.size() || bytes.size() - offset < size) FailLoad(object, std::string(what) + " runs past the end");
+  return bytes.substr(offset, size);
+}
+
+std::string FixedName(const char (&field)[16]) { return std::string(field, strnlen(field, sizeof field)); }
+
+const char* FileTypeName(uint32_t fileType) {
+  return fileType == kFileTypeDylib ? "a linked dylib (MH_DYLIB)" : "not a relocatable object (MH_OBJECT)";
+}
+
+void CheckHeader(const Header& header, const std::string& object) {
+  if (header.magic == kFatMagic || __builtin_bswap32(header.magic) == kFatMagic) {
+    FailLoad(object, "a universal file of several architectures: give the i386 objects");
+  }
+  if (header.magic == kMagic64) FailLoad(object, "a 64-bit Mach-O file: the plug-in runs in a 32-bit process");
+  if (header.magic != kMagic32) FailLoad(object, "not a 32-bit Mach-O object");
+  if (header.cpuType != kCpuTypeI386) FailLoad(object, "not for i386 (CPU type " + std::to_string(header.cpuType) + ")");
+  if (header.fileType != kFileTypeObject) {
+    FailLoad(object, std::string(FileTypeName(header.fileType)) + ": the loader lays out the archive's objects");
+  }
+}
+
+void ReadSections(MachObject& parsed, std::string_view bytes, size_t at) {
+  const auto segment = Read<SegmentCommand>(bytes, at, parsed.name, "LC_SEGMENT");
+  for (uint32_t i = 0; i < segment.sectionCount; ++i) {
+    ObjectSection section;
+    section.header = Read<Section>(bytes, at + sizeof(SegmentCommand) + i * sizeof(Section), parsed.name, "a section header");
+    section.segment = FixedName(section.header.segmentName);
+    section.name = FixedName(section.header.name);
+    const uint32_t type = section.Type();
+    if (type != kZeroFill && type != kGigabyteZeroFill && type != kThreadLocalZeroFill) {
+      section.contents = Range(bytes, section.header.fileOffset, section.header.size, parsed.name, "a section");
+    }
+    for (uint32_t r = 0; r < section.header.relocationCount; ++r) {
+      section.relocations.push_back(Read<RelocationEntry>(
+          bytes, section.header.relocationOffset + size_t{r} * sizeof(RelocationEntry), parsed.name, "a relocation entry"));
+    }
+    parsed.sections.push_back(std::move(section));
+  }
+}
+
+void ReadSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
+  const auto table = Read<SymbolTableCommand>(bytes, at, parsed.name, "LC_SYMTAB");
+  const std::string_view strings = Range(bytes, table.stringOffset, table.stringBytes, parsed.name, "the string table");
+  for (uint32_t i = 0; i < table.symbolCount; ++i) {
+    ObjectSymbol symbol;
+    symbol.entry = Read<SymbolEntry>(bytes, table.symbolOffset + size_t{i} * sizeof(SymbolEntry), parsed.name, "a symbol");
+    if (symbol.entry.nameOffset >= strings.size()) FailLoad(parsed.name, "a symbol's name lies past the string table");
+    const std::string_view rest = strings.substr(symbol.entry.nameOffset);
+    symbol.name = std::string(rest.substr(0, rest.find('\0')));
+    parsed.symbols.push_back(std::move(symbol));
+  }
+}
+
+void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
+  const auto table = Read<DynamicSymbolTableCommand>(bytes, at, parsed.name, "LC_DYSYMTAB");
+  for (uint32_t i = 0; i < table.indirectSymbolCount; ++i) {
+    parsed.indirectSymbols.push_back(
+        Read<uint32_t>(bytes, table.indirectSymbolOffset + size_t{i} * 4, parsed.name, "the indirect symbol table"));
+  }
+}
+
+}  // namespace
+
+std::string MachObject::SectionName(size_t index) const {
+  return index < sections.size() ? sections[index].segment + "," + sections[index].name
+                                 : "section " + std::to_string(index + 1);
+}
+
+const ObjectSection& MachObject::SectionHolding(uint32_t objectAddress, const char* what) const {
+  for (const ObjectSection& section : sections) {
+    if (section.Holds(objectAddress)) return section;
+  }
+  FailLoad(name, std::string(what) + " at " + Hex(objectAddress) + " lies in no section");
+}
+
+uintptr_t MachObject::ImageAddress(uint32_t objectAddress, const char* what) const {
+  const ObjectSection& section = SectionHolding(objectAddress, what);
+  if (section.loadedAddress == 0) {
+    FailLoad(name, std::string(what) + " at " + Hex(objectAddress) + " lies in " + section.segment + "," + section.name +
+                       ", which is not mapped");
+  }
+  return section.Loaded(objectAddress);
+}
+
+uintptr_t MachObject::ReferencedAddress(uint32_t objectAddress, const char* what) const {
+  for (const ReplacedDefinition& definition : replaced) {
+    if (objectAddress >= definition.objectAddress && objectAddress - definition.objectAddress < definition.size) {
+      return definition.kept + (objectAddress - definition.objectAddress);
+    }
+  }
+  return ImageAddress(objectAddress, what);
+}
+
+MachObject ReadMachObject(const ObjectBytes& object) {
+  MachObject parsed;
+  parsed.name = object.name;
+  const auto header = Read<Header>(object.bytes, 0, object.name, "the Mach-O header");
+  CheckHeader(header, object.name);
+  size_t at = sizeof(Header);
+  for (uint32_t i = 0; i < header.commandCount; ++i) {
+    const auto command = Read<LoadCommand>(object.bytes, at, object.name, "a load command");
+    switch (command.command) {
+      case kCommandSegment: ReadSections(parsed, object.bytes, at); break;
+      case kCommandSymbolTable: ReadSymbols(parsed, object.bytes, at); break;
+      case kCommandDynamicSymbols: ReadIndirectSymbols(parsed, object.bytes, at); break;
+      case kCommandVersionMinMacOS:
+      case kCommandBuildVersion:
+      case kCommandDataInCode:
+      case kCommandLinkerOption: break;
+      default: FailLoad(object.name, "load command " + std::to_string(command.command) + " is not one an object holds");
+    }
+    if (command.size < sizeof(LoadCommand)) FailLoad(object.name, "a load command of no size");
+    at += command.size;
+  }
+  return parsed;
+}
+
+}  // namespace kzr::host::macho
