@@ -186,10 +186,8 @@ class IoregTextReader {
     }
     if (heading_) LeaveOutLine(heading_->line);
     if (!source_.plane.empty()) return {source_.plane, ""};
-    const std::vector<std::string> nodes = DeviceTreeNodes(section_, plane_);
-    if (nodes.empty()) return {kDefaultPlane, "the plane of a file named without one"};
-    warnings_.push_back(LineText(treeLine_) + "the tree is a device tree (\"/\" holds \"" + nodes.front() + "\"): it loads as " + kDeviceTreePlane +
-                        " (IOService=" + source_.path + " loads it as IOService)");
+    if (!IsDeviceTree(section_, plane_)) return {kDefaultPlane, "the plane of a file named without one"};
+    warnings_.push_back(LineText(treeLine_) + "a device tree, read as " + kDeviceTreePlane + " (IOService=" + source_.path + " reads it as IOService)");
     return {kDeviceTreePlane, "its tree is a device tree"};
   }
 
@@ -251,7 +249,7 @@ class IoregTextReader {
   void CutOff(const TextLine& line, std::string_view prefix, std::string_view content) {
     cutOff_ = true;
     if (IsEntryLine(content, false)) {
-      warnings_.push_back(LineText(line.number) + "the file is cut off inside this entry line: its entry keeps what the line shows, marked clipped");
+      warnings_.push_back(LineText(line.number) + "cut off inside this entry line: the entry keeps what it shows, marked clipped");
       ReadEntryLine(line, prefix, content.substr(std::min<size_t>(4, content.size())), true);
     } else if (content[0] == '"' && !route_.empty() && route_.back().block == Block::kOpen) {
       LeaveOut(LineText(line.number) + "the file is cut off inside the properties of \"" + route_.back().name + "\" (line " +

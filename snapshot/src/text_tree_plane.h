@@ -9,13 +9,11 @@
 #include <snapshot/registry_model.h>
 
 #include <string>
-#include <vector>
 
 namespace kzr::snapshot {
 
-// The device-tree nodes that the platform entry "/" (a child of the root in `plane`) holds, in
-// their order; none where the tree is no device tree.
-std::vector<std::string> DeviceTreeNodes(const RegistryModel& tree, PlaneIndex plane);
+// Whether a platform entry "/" (a child of the root in `plane`) holds a device tree's nodes.
+bool IsDeviceTree(const RegistryModel& tree, PlaneIndex plane);
 
 // Whether the root's "IORegistryPlanes" lists `plane`; true where the root shows no such list.
 bool RootListsPlane(const RegistryModel& tree, const std::string& plane);

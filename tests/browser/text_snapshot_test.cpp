@@ -41,7 +41,7 @@ TEST_F(BrowserTest, DumpCutOffWarnsOnStderrAndExitsWith0) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const size_t lastLine = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n')) + 1;
   EXPECT_EQ(read(folder + "/err"), "kzr-ioreg: warning: " + file + ": line " + std::to_string(lastLine) +
-                                       ": the file is cut off inside this entry line: its entry keeps what the line shows, marked clipped\n");
+                                       ": cut off inside this entry line: the entry keeps what it shows, marked clipped\n");
   EXPECT_EQ(read(folder + "/out").rfind("+-o Root  <class IORegistryEntry>\n", 0), 0u);
 }
 

@@ -108,8 +108,8 @@ const AroundCase kCases[] = {
      {"line 8: the tree ends inside the properties of \"A\" (line 6), which is left out", "line 9: 1 line around the tree is left out"}},
     {"TwoTreesWithTheirCommands", "$ ioreg -l\n" + kDump + "$ ioreg -l -p IODeviceTree\n" + kDeviceTree + "$ \n",
      {{"IOService", kAll}, {"IODeviceTree", kDeviceTreeNames}},
-     {"line 17: the tree is a device tree", "line 1: 3 lines around the tree are left out"}},
-    {"TwoTreesOneAfterTheOther", kDump + kDeviceTree, {{"IOService", kAll}, {"IODeviceTree", kDeviceTreeNames}}, {"line 15: the tree is a device tree"}},
+     {"line 17: a device tree", "line 1: 3 lines around the tree are left out"}},
+    {"TwoTreesOneAfterTheOther", kDump + kDeviceTree, {{"IOService", kAll}, {"IODeviceTree", kDeviceTreeNames}}, {"line 15: a device tree"}},
 };
 
 std::vector<std::string> NamesOf(const std::vector<WalkedEntry>& walk) {

@@ -117,7 +117,7 @@ void PrintTo(const CutCase& cut, std::ostream* out) { *out << cut.name; }
 const char kBattery[] = "SampleBattery";
 const char kPlatform[] = "SampleBook1,1";
 const char kStick[] = "USB-Stick \u201eReise\u201c@14320000";  // "USB-Stick „Reise“"
-const char kInsideLine[] = "the file is cut off inside this entry line: its entry keeps what the line shows, marked clipped";
+const char kInsideLine[] = "cut off inside this entry line: the entry keeps what it shows, marked clipped";
 
 const CutCase kCuts[] = {
     {"InsideAPropertyLine", kBattery, 2, 6, "the file is cut off inside the properties of \"SampleBattery\""},

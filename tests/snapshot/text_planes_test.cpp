@@ -47,7 +47,7 @@ struct PlaneCase {
 
 void PrintTo(const PlaneCase& c, std::ostream* out) { *out << c.name; }
 
-const char* const kDeviceTreeWarning = "line 1: the tree is a device tree (\"/\" holds \"chosen\"): it loads as IODeviceTree (IOService=% loads it as IOService)";
+const char* const kDeviceTreeWarning = "line 1: a device tree, read as IODeviceTree (IOService=% reads it as IOService)";
 
 const PlaneCase kCases[] = {
     {"DeviceTreeNamedWithoutPlane", {{"a.txt", "", kDeviceTree}}, {"IODeviceTree"}, {kDeviceTreeWarning}, ""},
@@ -60,7 +60,7 @@ const PlaneCase kCases[] = {
     {"ServiceAndDeviceTreeNamedWithoutPlanes",
      {{"a.txt", "", kServiceTree}, {"b.txt", "", kDeviceTree}},
      {"IOService", "IODeviceTree"},
-     {"line 1: the tree is a device tree"},
+     {"line 1: a device tree"},
      ""},
     {"DeviceTreeThenItsPlaneNamed",
      {{"a.txt", "", kDeviceTree}, {"b.txt", "IODeviceTree", kDeviceTree}},
