@@ -6,11 +6,14 @@
 
 #include <snapshot/snapshot_loader.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kzr::snapshot {
 
@@ -44,19 +47,32 @@ bool IsStream(int fd, const struct stat& status) {
 }
 
 // A stream to its end, refused once it holds more than a snapshot may. `what` names it in the
-// messages ("standard input", "the stream").
+// messages ("standard input", "the stream"). It is read into blocks of its own, joined once its
+// end is known, so that no byte is copied before then.
 std::string ReadStream(int fd, const std::string& what) {
-  std::string bytes;
-  char block[65536];
-  for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
+  constexpr size_t kBlockBytes = 1 << 20;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  size_t total = 0;
+  for (size_t inLast = kBlockBytes;;) {
+    if (inLast == kBlockBytes) {
+      blocks.push_back(std::unique_ptr<char[]>(new char[kBlockBytes]));
+      inLast = 0;
+    }
+    const ssize_t got = read(fd, blocks.back().get() + inLast, kBlockBytes - inLast);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw SnapshotError(SystemError(("cannot read " + what).c_str()));
     if (got == 0) break;
-    bytes.append(block, static_cast<size_t>(got));
-    if (bytes.size() > kMaxSnapshotFileBytes) throw SnapshotError(TooLarge(bytes.size()) + " (" + what + ", read so far)");
+    inLast += static_cast<size_t>(got);
+    total += static_cast<size_t>(got);
+    if (total > kMaxSnapshotFileBytes) throw SnapshotError(TooLarge(total) + " (" + what + ", read so far)");
   }
-  if (bytes.empty()) throw SnapshotError(what + " is empty");
+  if (total == 0) throw SnapshotError(what + " is empty");
+  std::string bytes;
+  bytes.reserve(total);
+  for (std::unique_ptr<char[]>& block : blocks) {
+    bytes.append(block.get(), std::min(kBlockBytes, total - bytes.size()));
+    block.reset();
+  }
   return bytes;
 }
 

@@ -23,17 +23,14 @@ const std::vector<EntryIndex>& ChildrenIn(const RegistryModel& tree, EntryIndex 
 
 }  // namespace
 
-std::vector<std::string> DeviceTreeNodes(const RegistryModel& tree, PlaneIndex plane) {
-  std::vector<std::string> nodes;
-  for (EntryIndex platform : ChildrenIn(tree, tree.root, plane)) {
-    if (tree.NameInPlane(platform, plane) != kDeviceTreePlatform) continue;
-    for (EntryIndex child : ChildrenIn(tree, platform, plane)) {
-      const std::string& name = tree.NameInPlane(child, plane);
-      if (std::find(kDeviceTreeNodes.begin(), kDeviceTreeNodes.end(), name) != kDeviceTreeNodes.end()) nodes.push_back(name);
-    }
-    if (!nodes.empty()) break;
-  }
-  return nodes;
+bool IsDeviceTree(const RegistryModel& tree, PlaneIndex plane) {
+  const std::vector<EntryIndex>& platforms = ChildrenIn(tree, tree.root, plane);
+  return std::any_of(platforms.begin(), platforms.end(), [&](EntryIndex platform) {
+    const std::vector<EntryIndex>& nodes = ChildrenIn(tree, platform, plane);
+    return tree.NameInPlane(platform, plane) == kDeviceTreePlatform && std::any_of(nodes.begin(), nodes.end(), [&](EntryIndex node) {
+             return std::find(kDeviceTreeNodes.begin(), kDeviceTreeNodes.end(), tree.NameInPlane(node, plane)) != kDeviceTreeNodes.end();
+           });
+  });
 }
 
 bool RootListsPlane(const RegistryModel& tree, const std::string& plane) {
