@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include "macho/load_error.h"
 
@@ -13,6 +14,9 @@ namespace kzr::host::macho {
 namespace {
 
 constexpr uint32_t kMostAlignmentPower = 12;
+// The most bytes of the text run, and of the data run: far more than any plug-in, and small
+// enough that no sum of sizes and alignments overflows in a 32-bit process.
+constexpr size_t kMostRunBytes = size_t{1} << 30;
 
 bool InText(const ObjectSection& section) { return section.segment == "__TEXT"; }
 
@@ -61,6 +65,10 @@ Placement Place(const std::vector<MachObject>& objects) {
       CheckType(section, object.name);
       size_t& run = InText(section) ? placement.textBytes : placement.dataBytes;
       run = RoundUp(run, Alignment(section, object.name));
+      if (section.header.size > kMostRunBytes - run) {
+        FailLoad(object.name, section.segment + "," + section.name + " of " + Hex(section.header.size) +
+                                  " bytes does not fit in the image");
+      }
       placement.offsets.push_back(run);
       run += section.header.size;
     }
@@ -74,12 +82,30 @@ bool IsMapped(const ObjectSection& section) {
   return (section.header.flags & kAttributeDebug) == 0 && !(section.segment == "__TEXT" && section.name == "__eh_frame");
 }
 
+ImageMemory::ImageMemory(ImageMemory&& other) noexcept
+    : start(other.start), textBytes(other.textBytes), totalBytes(other.totalBytes), kept(other.kept) {
+  other.start = 0;
+}
+
+ImageMemory& ImageMemory::operator=(ImageMemory&& other) noexcept {
+  std::swap(start, other.start);
+  std::swap(textBytes, other.textBytes);
+  std::swap(totalBytes, other.totalBytes);
+  std::swap(kept, other.kept);
+  return *this;
+}
+
+ImageMemory::~ImageMemory() {
+  if (start != 0 && !kept) munmap(reinterpret_cast<void*>(start), totalBytes);
+}
+
 ImageMemory LayOutImage(std::vector<MachObject>& objects) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const Placement placement = Place(objects);
   ImageMemory image;
   image.textBytes = RoundUp(placement.textBytes, page);
   image.totalBytes = image.textBytes + RoundUp(placement.dataBytes, page);
+  if (image.totalBytes == 0) FailLoad("the Mach-O plug-in", "no section to map");
   void* pages = mmap(nullptr, image.totalBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pages == MAP_FAILED) FailLoad("the Mach-O plug-in", "no memory for its image");
   image.start = reinterpret_cast<uintptr_t>(pages);

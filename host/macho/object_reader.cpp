@@ -10,18 +10,18 @@
 namespace kzr::host::macho {
 namespace {
 
-// A copy of the T at `offset`, checked to lie within `bytes`.
-template <typename T>
-T Read(std::string_view bytes, size_t offset, const std::string& object, const char* what) {
-  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) FailLoad(object, std::string(what) + " runs past the end");
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
-
+// The `size` bytes at `offset`, checked to lie within `bytes` (the file, or one load command).
 std::string_view Range(std::string_view bytes, size_t offset, size_t size, const std::string& object, const char* what) {
   if (offset > bytes.size() || bytes.size() - offset < size) FailLoad(object, std::string(what) + " runs past the end");
   return bytes.substr(offset, size);
+}
+
+// A copy of the T at `offset`, checked to lie within `bytes`.
+template <typename T>
+T Read(std::string_view bytes, size_t offset, const std::string& object, const char* what) {
+  T value;
+  std::memcpy(&value, Range(bytes, offset, sizeof(T), object, what).data(), sizeof(T));
+  return value;
 }
 
 std::string FixedName(const char (&field)[16]) { return std::string(field, strnlen(field, sizeof field)); }
@@ -42,11 +42,13 @@ void CheckHeader(const Header& header, const std::string& object) {
   }
 }
 
-void ReadSections(MachObject& parsed, std::string_view bytes, size_t at) {
-  const auto segment = Read<SegmentCommand>(bytes, at, parsed.name, "LC_SEGMENT");
+// `command`: the load command's own bytes, which its section headers lie within.
+void ReadSections(MachObject& parsed, std::string_view bytes, std::string_view command) {
+  const auto segment = Read<SegmentCommand>(command, 0, parsed.name, "LC_SEGMENT");
   for (uint32_t i = 0; i < segment.sectionCount; ++i) {
     ObjectSection section;
-    section.header = Read<Section>(bytes, at + sizeof(SegmentCommand) + i * sizeof(Section), parsed.name, "a section header");
+    section.header = Read<Section>(command, sizeof(SegmentCommand) + size_t{i} * sizeof(Section), parsed.name,
+                                   "a section header of LC_SEGMENT");
     section.segment = FixedName(section.header.segmentName);
     section.name = FixedName(section.header.name);
     const uint32_t type = section.Type();
@@ -61,8 +63,8 @@ void ReadSections(MachObject& parsed, std::string_view bytes, size_t at) {
   }
 }
 
-void ReadSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
-  const auto table = Read<SymbolTableCommand>(bytes, at, parsed.name, "LC_SYMTAB");
+void ReadSymbols(MachObject& parsed, std::string_view bytes, std::string_view command) {
+  const auto table = Read<SymbolTableCommand>(command, 0, parsed.name, "LC_SYMTAB");
   const std::string_view strings = Range(bytes, table.stringOffset, table.stringBytes, parsed.name, "the string table");
   for (uint32_t i = 0; i < table.symbolCount; ++i) {
     ObjectSymbol symbol;
@@ -74,8 +76,8 @@ void ReadSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
   }
 }
 
-void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
-  const auto table = Read<DynamicSymbolTableCommand>(bytes, at, parsed.name, "LC_DYSYMTAB");
+void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, std::string_view command) {
+  const auto table = Read<DynamicSymbolTableCommand>(command, 0, parsed.name, "LC_DYSYMTAB");
   for (uint32_t i = 0; i < table.indirectSymbolCount; ++i) {
     parsed.indirectSymbols.push_back(
         Read<uint32_t>(bytes, table.indirectSymbolOffset + size_t{i} * 4, parsed.name, "the indirect symbol table"));
@@ -119,20 +121,23 @@ MachObject ReadMachObject(const ObjectBytes& object) {
   parsed.name = object.name;
   const auto header = Read<Header>(object.bytes, 0, object.name, "the Mach-O header");
   CheckHeader(header, object.name);
-  size_t at = sizeof(Header);
+  // Each command lies within the header's count of command bytes, which lie within the file.
+  const std::string_view commands = Range(object.bytes, sizeof(Header), header.commandBytes, object.name, "the load command table");
+  size_t at = 0;
   for (uint32_t i = 0; i < header.commandCount; ++i) {
-    const auto command = Read<LoadCommand>(object.bytes, at, object.name, "a load command");
+    const auto command = Read<LoadCommand>(commands, at, object.name, "a load command");
+    if (command.size < sizeof(LoadCommand)) FailLoad(object.name, "a load command of no size");
+    const std::string_view bytes = Range(commands, at, command.size, object.name, "a load command");
     switch (command.command) {
-      case kCommandSegment: ReadSections(parsed, object.bytes, at); break;
-      case kCommandSymbolTable: ReadSymbols(parsed, object.bytes, at); break;
-      case kCommandDynamicSymbols: ReadIndirectSymbols(parsed, object.bytes, at); break;
+      case kCommandSegment: ReadSections(parsed, object.bytes, bytes); break;
+      case kCommandSymbolTable: ReadSymbols(parsed, object.bytes, bytes); break;
+      case kCommandDynamicSymbols: ReadIndirectSymbols(parsed, object.bytes, bytes); break;
       case kCommandVersionMinMacOS:
       case kCommandBuildVersion:
       case kCommandDataInCode:
       case kCommandLinkerOption: break;
       default: FailLoad(object.name, "load command " + std::to_string(command.command) + " is not one an object holds");
     }
-    if (command.size < sizeof(LoadCommand)) FailLoad(object.name, "a load command of no size");
     at += command.size;
   }
   return parsed;
