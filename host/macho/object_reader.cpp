@@ -1,6 +1,7 @@
 // Reading an object's header and load commands: the one segment's sections, LC_SYMTAB and
-// LC_DYSYMTAB's indirect table. Commands that only a linker's version checks or autolinking read
-// are passed over; any other fails by its number.
+// LC_DYSYMTAB's indirect table, each table checked whole against the file before it is read.
+// Commands that only a linker's version checks or autolinking read are passed over; any other
+// fails by its number.
 #include "macho/object_reader.h"
 
 #include <cstring>
@@ -11,16 +12,32 @@ namespace kzr::host::macho {
 namespace {
 
 // The `size` bytes at `offset`, checked to lie within `bytes` (the file, or one load command).
-std::string_view Range(std::string_view bytes, size_t offset, size_t size, const std::string& object, const char* what) {
-  if (offset > bytes.size() || bytes.size() - offset < size) FailLoad(object, std::string(what) + " runs past the end");
+std::string_view Range(std::string_view bytes, size_t offset, size_t size, const std::string& object, const std::string& what) {
+  if (offset > bytes.size() || bytes.size() - offset < size) FailLoad(object, what + " runs past the end");
   return bytes.substr(offset, size);
+}
+
+// The table of `count` entries of `entryBytes` at `offset`, checked whole before any entry is read.
+std::string_view Table(std::string_view bytes, size_t offset, uint32_t count, size_t entryBytes, const std::string& object,
+                       const std::string& what) {
+  if (count == 0) return {};  // wherever its offset points, as an assembler leaves it for no entries
+  if (count > bytes.size() / entryBytes) FailLoad(object, what + " runs past the end");
+  return Range(bytes, offset, count * entryBytes, object, what);
 }
 
 // A copy of the T at `offset`, checked to lie within `bytes`.
 template <typename T>
-T Read(std::string_view bytes, size_t offset, const std::string& object, const char* what) {
+T Read(std::string_view bytes, size_t offset, const std::string& object, const std::string& what) {
   T value;
   std::memcpy(&value, Range(bytes, offset, sizeof(T), object, what).data(), sizeof(T));
+  return value;
+}
+
+// The entries of a table that Table checked.
+template <typename T>
+T Entry(std::string_view table, size_t index) {
+  T value;
+  std::memcpy(&value, table.data() + index * sizeof(T), sizeof(T));
   return value;
 }
 
@@ -45,30 +62,32 @@ void CheckHeader(const Header& header, const std::string& object) {
 // `command`: the load command's own bytes, which its section headers lie within.
 void ReadSections(MachObject& parsed, std::string_view bytes, std::string_view command) {
   const auto segment = Read<SegmentCommand>(command, 0, parsed.name, "LC_SEGMENT");
+  const std::string_view headers =
+      Table(command, sizeof(SegmentCommand), segment.sectionCount, sizeof(Section), parsed.name, "LC_SEGMENT's section table");
   for (uint32_t i = 0; i < segment.sectionCount; ++i) {
     ObjectSection section;
-    section.header = Read<Section>(command, sizeof(SegmentCommand) + size_t{i} * sizeof(Section), parsed.name,
-                                   "a section header of LC_SEGMENT");
+    section.header = Entry<Section>(headers, i);
     section.segment = FixedName(section.header.segmentName);
     section.name = FixedName(section.header.name);
+    const std::string name = section.segment + "," + section.name;
     const uint32_t type = section.Type();
     if (type != kZeroFill && type != kGigabyteZeroFill && type != kThreadLocalZeroFill) {
-      section.contents = Range(bytes, section.header.fileOffset, section.header.size, parsed.name, "a section");
+      section.contents = Range(bytes, section.header.fileOffset, section.header.size, parsed.name, "section " + name);
     }
-    for (uint32_t r = 0; r < section.header.relocationCount; ++r) {
-      section.relocations.push_back(Read<RelocationEntry>(
-          bytes, section.header.relocationOffset + size_t{r} * sizeof(RelocationEntry), parsed.name, "a relocation entry"));
-    }
+    const std::string_view relocations = Table(bytes, section.header.relocationOffset, section.header.relocationCount,
+                                               sizeof(RelocationEntry), parsed.name, "the relocation table of " + name);
+    for (uint32_t r = 0; r < section.header.relocationCount; ++r) section.relocations.push_back(Entry<RelocationEntry>(relocations, r));
     parsed.sections.push_back(std::move(section));
   }
 }
 
 void ReadSymbols(MachObject& parsed, std::string_view bytes, std::string_view command) {
   const auto table = Read<SymbolTableCommand>(command, 0, parsed.name, "LC_SYMTAB");
+  const std::string_view symbols = Table(bytes, table.symbolOffset, table.symbolCount, sizeof(SymbolEntry), parsed.name, "the symbol table");
   const std::string_view strings = Range(bytes, table.stringOffset, table.stringBytes, parsed.name, "the string table");
   for (uint32_t i = 0; i < table.symbolCount; ++i) {
     ObjectSymbol symbol;
-    symbol.entry = Read<SymbolEntry>(bytes, table.symbolOffset + size_t{i} * sizeof(SymbolEntry), parsed.name, "a symbol");
+    symbol.entry = Entry<SymbolEntry>(symbols, i);
     if (symbol.entry.nameOffset >= strings.size()) FailLoad(parsed.name, "a symbol's name lies past the string table");
     const std::string_view rest = strings.substr(symbol.entry.nameOffset);
     symbol.name = std::string(rest.substr(0, rest.find('\0')));
@@ -78,10 +97,9 @@ void ReadSymbols(MachObject& parsed, std::string_view bytes, std::string_view co
 
 void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, std::string_view command) {
   const auto table = Read<DynamicSymbolTableCommand>(command, 0, parsed.name, "LC_DYSYMTAB");
-  for (uint32_t i = 0; i < table.indirectSymbolCount; ++i) {
-    parsed.indirectSymbols.push_back(
-        Read<uint32_t>(bytes, table.indirectSymbolOffset + size_t{i} * 4, parsed.name, "the indirect symbol table"));
-  }
+  const std::string_view entries =
+      Table(bytes, table.indirectSymbolOffset, table.indirectSymbolCount, 4, parsed.name, "the indirect symbol table");
+  for (uint32_t i = 0; i < table.indirectSymbolCount; ++i) parsed.indirectSymbols.push_back(Entry<uint32_t>(entries, i));
 }
 
 }  // namespace
@@ -107,11 +125,16 @@ uintptr_t MachObject::ImageAddress(uint32_t objectAddress, const char* what) con
   return section.Loaded(objectAddress);
 }
 
-uintptr_t MachObject::ReferencedAddress(uint32_t objectAddress, const char* what) const {
+const ReplacedDefinition* MachObject::ReplacedHolding(uint32_t objectAddress) const {
   for (const ReplacedDefinition& definition : replaced) {
-    if (objectAddress >= definition.objectAddress && objectAddress - definition.objectAddress < definition.size) {
-      return definition.kept + (objectAddress - definition.objectAddress);
-    }
+    if (objectAddress >= definition.objectAddress && objectAddress - definition.objectAddress < definition.size) return &definition;
+  }
+  return nullptr;
+}
+
+uintptr_t MachObject::ReferencedAddress(uint32_t objectAddress, const char* what) const {
+  if (const ReplacedDefinition* definition = ReplacedHolding(objectAddress)) {
+    return definition->kept + (objectAddress - definition->objectAddress);
   }
   return ImageAddress(objectAddress, what);
 }
