@@ -47,6 +47,7 @@ const AcceptedCase kAccepted[] = {
     {"Planes", {"planes", "--json"}, {.command = Command::kPlanes, .json = true}},
     {"HtmlToStandardOutput", {"html", "--snapshot", "a.ioreg"}, {.command = Command::kHtml, .snapshots = {"a.ioreg"}}},
     {"HtmlToAFile", {"-o", "page.html", "html"}, {.command = Command::kHtml, .output = "page.html"}},
+    {"APlugin", {"planes", "--plugin", "build/darwin/libKZRIORegistry.a"}, {.command = Command::kPlanes, .plugin = "build/darwin/libKZRIORegistry.a"}},
 };
 
 class AcceptedLineTest : public BrowserTest, public testing::WithParamInterface<AcceptedCase> {};
@@ -103,6 +104,8 @@ const RefusedCase kRefused[] = {
     {"IgnoreCaseWithTree", {"tree", "-i"}},
     {"ClassContainsWithMatch", {"match", "IOMedia", "--class-contains", "Media"}},
     {"PlanesWithOperand", {"planes", "IOService"}},
+    {"PluginEmpty", {"--plugin", ""}},
+    {"PluginMissing", {"tree", "--plugin"}},
 };
 
 class RefusedLineTest : public BrowserTest, public testing::WithParamInterface<RefusedCase> {};

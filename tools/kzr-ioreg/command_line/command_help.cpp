@@ -92,6 +92,8 @@ std::string WholeUsage() {
          "                              lines clipped, values ioreg showed as nothing or that cannot be\n"
          "                              read) go to stderr\n"
          "  --host-version V            the version the host reports (default 2019.1; \"none\")\n"
+         "  --plugin PATH               the plug-in to load: the library built here or the Mac's Mach-O\n"
+         "                              archive (default: $KZR_PLUGIN_PATH, else the library built here)\n"
          "  --json                      JSON output\n"
          "  -h, --help                  this text; `kzr-ioreg COMMAND --help`: the command's options\n\n"
       << kExitCodes;

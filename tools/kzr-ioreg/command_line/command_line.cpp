@@ -31,6 +31,11 @@ bool ReadHostVersion(const std::string& text, BrowserOptions& options) {
   return true;
 }
 
+bool ReadPlugin(const std::string& text, BrowserOptions& options) {
+  options.plugin = text;
+  return !text.empty();
+}
+
 bool ReadDepth(const std::string& text, BrowserOptions& options) {
   uint32_t depth = 0;
   if (!ReadWhole(text, depth)) return false;
@@ -98,6 +103,7 @@ const OptionRule kOptionRules[] = {
     {"--snapshot", ReadSnapshot, nullptr, kEveryCommand & ~Only(Command::kDiff),
      "[PLANE=]FILE  a snapshot to load (repeatable; default: the bundled sample)"},
     {"--host-version", ReadHostVersion, nullptr, kEveryCommand, "V  the version the host reports (default 2019.1; \"none\")"},
+    {"--plugin", ReadPlugin, nullptr, kEveryCommand, "PATH  the plug-in to load, ELF or Mach-O (default: $KZR_PLUGIN_PATH, else the one built here)"},
     {"--json", nullptr, &BrowserOptions::json,
      kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml) & ~Only(Command::kIoreg),
      "      JSON output"},
