@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "macho/object_reader.h"
@@ -34,13 +35,14 @@ struct ImageMemory {
 bool IsMapped(const ObjectSection& section);
 
 // Maps fresh pages, copies each mapped section's bytes to its place and sets its loadedAddress;
-// the pages stay writable until ProtectImage. Throws std::runtime_error when no memory is had,
+// the pages stay writable until ProtectImage. Throws std::runtime_error naming the object, or
+// `path` for the image as a whole: when no memory is had,
 // when nothing is to be mapped, when a section asks for more than page alignment or the sections
 // do not fit in an image of a gigabyte of text and one of data.
-ImageMemory LayOutImage(std::vector<MachObject>& objects);
+ImageMemory LayOutImage(std::vector<MachObject>& objects, const std::string& path);
 
 // Gives the text pages read and execute, the data pages read and write, as dyld maps the segments.
-void ProtectImage(const ImageMemory& image);
+void ProtectImage(const ImageMemory& image, const std::string& path);
 
 }  // namespace kzr::host::macho
 

@@ -62,9 +62,10 @@ bool IsMachOFile(std::string_view bytes) {
 
 PreparedImage PrepareMachOImage(const std::string& path, std::string_view bytes) {
   PreparedImage image;
+  image.path = path;
   for (const ObjectBytes& member : ObjectsOfFile(path, bytes)) image.objects.push_back(ReadMachObject(member));
   if (image.objects.empty()) FailLoad(path, "holds no object");
-  image.memory = LayOutImage(image.objects);
+  image.memory = LayOutImage(image.objects, path);
   BindSymbols(image.objects);
   FillPointerSections(image.objects);
   ApplyRelocations(image.objects);
@@ -78,7 +79,7 @@ PreparedImage PrepareMachOImage(const std::string& path, std::string_view bytes)
 
 void* StartMachOImage(PreparedImage& image) {
   RegisterUnwindFrames(image.frames);
-  ProtectImage(image.memory);
+  ProtectImage(image.memory, image.path);
   image.memory.kept = true;
   Remember(image.memory);
   for (const uintptr_t initialiser : image.initialisers) reinterpret_cast<void (*)()>(initialiser)();

@@ -24,6 +24,7 @@ bool IsMachOFile(std::string_view bytes);
 // and the initialisers in the order they run, each checked to lie in the image's code. Destroyed
 // unstarted, it gives its pages back.
 struct PreparedImage {
+  std::string path;
   std::vector<MachObject> objects;
   ImageMemory memory;
   std::vector<uint8_t> frames;

@@ -138,8 +138,16 @@ const ContentCase kCases[] = {
      "small.o: __DATA,__thread_vars holds thread-local variables, which the loader does not take"},
     {"AnUnknownSectionType", [] { return WithSection({.segment = "__DATA", .name = "__odd", .flags = 0x15, .bytes = std::string(4, '\0')}); },
      "small.o: __DATA,__odd is of section type 0x15, which the loader does not take"},
+    {"ANameBreakingTheLine", [] { return WithSection({.segment = "__DATA", .name = "__odd\nname", .flags = 0x15, .bytes = std::string(4, '\0')}); },
+     "small.o: __DATA,__odd\\x0aname is of section type 0x15, which the loader does not take"},
     {"AlignedBeyondAPage", [] { return WithSection({.segment = "__DATA", .name = "__aligned", .alignmentPower = 13, .bytes = std::string(4, '\0')}); },
      "small.o: __DATA,__aligned asks for an alignment beyond a page"},
+    {"PointersInASectionNotMapped",
+     [] { return WithSection({.segment = "__LD", .name = "__pointers", .flags = kNonLazySymbolPointers | kAttributeDebug, .bytes = std::string(4, '\0')}); },
+     "small.o: __LD,__pointers holds pointers for the image, but is a section it does not map"},
+    {"InitialisersInASectionNotMapped",
+     [] { return WithSection({.name = "__eh_frame", .flags = kModInitFunctionPointers, .bytes = std::string(4, '\0')}); },
+     "small.o: __TEXT,__eh_frame holds pointers for the image, but is a section it does not map"},
     {"TwoGigabytesOfZeroFill", [] { return WithSection({.segment = "__DATA", .name = "__bss", .flags = kZeroFill, .zeroFillBytes = 0x80000000}); },
      "small.o: __DATA,__bss of 0x80000000 bytes does not fit in the image"},
     // Symbols and definitions.
@@ -175,6 +183,13 @@ const ContentCase kCases[] = {
     {"APrivateEntryPoint", [] { return WithEntryPoint(kDefined | kSymbolPrivateExternal, 1); }, "small.o: exports no _REALPluginMain"},
     {"ALocalEntryPoint", [] { return WithEntryPoint(kSymbolInSection, 1); }, "small.o: exports no _REALPluginMain"},
     {"AnEntryPointInData", [] { return WithEntryPoint(kDefined, 2); }, "small.o: _REALPluginMain lies outside the plug-in's code"},
+    {"NothingToMap",
+     [] {
+       ObjectWriter object;
+       object.AddSection({.segment = "__LD", .name = "__compact_unwind", .flags = kAttributeDebug, .bytes = std::string(4, '\0')});
+       return object.Bytes();
+     },
+     "small.o: no section to map"},
     {"AnInitialiserAtZero", [] { return WithInitialiserBytes(std::string(4, '\0')); },
      "small.o: __DATA,__mod_init_func names an initialiser at 0x0, outside the plug-in's code"},
     {"PartOfAnInitialisersPointer", [] { return WithInitialiserBytes(std::string(6, '\0')); },
