@@ -29,8 +29,7 @@ build: setup
 
 # Builds only the browser and what it loads, and the generator that the README's examples use.
 run: setup
-	@scripts/build.sh $(BUILD) kzr-ioreg $(CMAKE_FLAGS)
-	@scripts/build.sh $(BUILD) kzr-gen $(CMAKE_FLAGS)
+	@scripts/build.sh $(BUILD) "kzr-ioreg kzr-gen" $(CMAKE_FLAGS)
 	@$(BUILD)/kzr-ioreg $(RUN_ARGS)
 
 # The plug-in for the Mac: its sources compiled for 32-bit Intel macOS 10.7 into the Mach-O archive

@@ -35,6 +35,7 @@ struct RaisedException {
   std::string className;
   std::optional<std::string> message;  // the bytes of "Message", none when it is nil
   int32_t errorNumber = 0;
+  std::optional<uint32_t> messageEncoding;  // the encoding "Message" is tagged with, none when it is nil
 };
 
 // One call of "REALSetPropValueString", "REALSetPropValueInteger" or "REALSetPropValueInt" as the
@@ -45,6 +46,7 @@ struct SetterCall {
   std::string property;             // "" for a null name
   std::optional<std::string> text;  // the String setter's value, its bytes; none for nil
   int32_t integer = 0;              // the Integer setters' value
+  std::optional<uint32_t> textEncoding;  // the encoding the String setter's value is tagged with
 };
 
 struct HostState {

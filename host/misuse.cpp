@@ -1,33 +1,21 @@
 // Storage of the host's misuse reports.
 #include "misuse.h"
 
-#include <cstdio>
+#include <standin/misuse_book.h>
+
+#include <string>
 
 namespace kzr::host {
 namespace {
 
-constexpr size_t kKeptReports = 1000;
-
-struct MisuseBook {
-  size_t count = 0;
-  std::vector<std::string> reports;
-};
-
-MisuseBook& Book() {
-  static auto* book = new MisuseBook();  // never freed: reports may come from static destructors
+standin::MisuseBook& Book() {
+  static auto* book = new standin::MisuseBook();  // never freed: reports may come from static destructors
   return *book;
 }
 
 }  // namespace
 
-void ReportHostMisuse(const char* caller, const void* address, const char* what) {
-  MisuseBook& book = Book();
-  ++book.count;
-  if (book.reports.size() >= kKeptReports) return;
-  char line[256];
-  std::snprintf(line, sizeof line, "%s: %p %s", caller ? caller : "?", address, what ? what : "");
-  book.reports.emplace_back(line);
-}
+void ReportHostMisuse(const char* caller, const void* address, const char* what) { Book().Report(caller, address, what); }
 
 bool RefusedNil(const void* given, const char* caller, const char* what) {
   if (given != nullptr) return false;
@@ -35,13 +23,10 @@ bool RefusedNil(const void* given, const char* caller, const char* what) {
   return true;
 }
 
-size_t HostMisuseCount() { return Book().count; }
+size_t HostMisuseCount() { return Book().Count(); }
 
-std::vector<std::string> HostMisuseReports() { return Book().reports; }
+std::vector<std::string> HostMisuseReports() { return Book().Reports(); }
 
-void ClearHostMisuseReports() {
-  Book().count = 0;
-  Book().reports.clear();
-}
+void ClearHostMisuseReports() { Book().Clear(); }
 
 }  // namespace kzr::host

@@ -1,8 +1,9 @@
-// Reading the books of the host, the I/O Kit stand-in and the CF stand-in, and aborting when an
-// input left them out of balance or provoked misuse.
+// Reading the books of the host, the I/O Kit stand-in and the CF stand-in (and the misuse of the
+// File Manager stand-in), and aborting when an input left them out of balance or provoked misuse.
 #include "support/fuzz_books.h"
 
 #include <CFStandIn.h>
+#include <FileManagerStandIn.h>
 #include <IOKitStandIn.h>
 
 #include <cstdio>
@@ -48,6 +49,7 @@ void ClearMisuseReports() {
   host::ClearStringMisuseReports();
   iokit::ClearMisuseReports();
   cf::ClearMisuseReports();
+  fm::ClearMisuseReports();
 }
 
 void FailInput(const std::string& what, const std::string& trace) {
@@ -60,7 +62,8 @@ void AbortOnMisuse(const std::string& trace) {
   const std::string reports = Reports("the host", host::HostMisuseCount(), host::HostMisuseReports()) +
                               Reports("the host's strings", host::StringMisuseCount(), host::StringMisuseReports()) +
                               Reports("the I/O Kit stand-in", iokit::MisuseCount(), iokit::MisuseReports()) +
-                              Reports("the CF stand-in", cf::MisuseCount(), cf::MisuseReports());
+                              Reports("the CF stand-in", cf::MisuseCount(), cf::MisuseReports()) +
+                              Reports("the File Manager stand-in", fm::MisuseCount(), fm::MisuseReports());
   if (!reports.empty()) FailInput(reports, trace);
 }
 

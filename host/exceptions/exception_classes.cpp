@@ -1,5 +1,6 @@
 // The exception classes and "RuntimeRaiseException", which records what host code sees of a
-// raised exception (class, "Message", "ErrorNumber") and keeps no lock on it.
+// raised exception (class, "Message" with its bytes and encoding, "ErrorNumber") and keeps no
+// lock on it.
 #include "exceptions/exception_classes.h"
 
 #include <cstddef>
@@ -27,7 +28,10 @@ RaisedException Describe(HostObject* exception) {
   RaisedException raised{hostClass->name, std::nullopt, 0};
   if (hostClass->kind != ClassKind::kException) return raised;
   const ExceptionData* data = DataOf(exception);
-  if (data->message != nullptr) raised.message = StringBytes(data->message);
+  if (data->message != nullptr) {
+    raised.message = StringBytes(data->message);
+    raised.messageEncoding = StringEncoding(data->message);
+  }
   raised.errorNumber = data->errorNumber;
   return raised;
 }

@@ -1,8 +1,10 @@
 // "REALFolderItemFromParentFSRef" and "FolderItemFromFSSpec": FolderItems for the File Manager
 // records a plug-in hands over, read through the File Manager stand-in's control side. Each
-// returns a new FolderItem the caller owns, or nil for records that name no usable location.
+// returns a new FolderItem the caller owns, or nil for records that name no usable location. A
+// record of the poison that a failed File Manager call leaves in its outputs is reported as misuse.
 #include <CoreServices/CoreServices.h>
 #include <FileManagerStandIn.h>
+#include <standin/poison.h>
 
 #include "entries/entry_tables.h"
 #include "folderitems/folder_item_class.h"
@@ -12,6 +14,14 @@
 
 namespace kzr::host {
 namespace {
+
+// True, after reporting a misuse of `caller`, when the record is the poison of a failed call.
+template <typename Record>
+bool RefusedPoison(const Record* record, const char* caller) {
+  if (!standin::IsPoison(record, sizeof *record)) return false;
+  ReportHostMisuse(caller, record, "is the poison a failed File Manager call left in its output");
+  return true;
+}
 
 // The UTF-8 text of a name that can stand in a folder: 1 to 255 units of valid UTF-16, not "."
 // or "..", without "/" or U+0000.
@@ -26,7 +36,8 @@ bool NameText(const HFSUniStr255& name, std::string* text) {
 // existing folder and `name` is usable.
 HostObject* FolderItemFromParentFSRefEntry(const FSRef* parent, const HFSUniStr255* name) {
   if (EnterCall("REALFolderItemFromParentFSRef") || RefusedNil(parent, "REALFolderItemFromParentFSRef", "an FSRef") ||
-      RefusedNil(name, "REALFolderItemFromParentFSRef", "a name")) {
+      RefusedNil(name, "REALFolderItemFromParentFSRef", "a name") ||
+      RefusedPoison(parent, "REALFolderItemFromParentFSRef") || RefusedPoison(name, "REALFolderItemFromParentFSRef")) {
     return nullptr;
   }
   std::string folder, child;
@@ -40,7 +51,10 @@ HostObject* FolderItemFromParentFSRefEntry(const FSRef* parent, const HFSUniStr2
 
 // A new FolderItem for the place `location` names; nil when it names none.
 HostObject* FolderItemFromFSSpecEntry(const FSSpec* location) {
-  if (EnterCall("FolderItemFromFSSpec") || RefusedNil(location, "FolderItemFromFSSpec", "an FSSpec")) return nullptr;
+  if (EnterCall("FolderItemFromFSSpec") || RefusedNil(location, "FolderItemFromFSSpec", "an FSSpec") ||
+      RefusedPoison(location, "FolderItemFromFSSpec")) {
+    return nullptr;
+  }
   std::string path;
   return location != nullptr && fm::PathOfSpec(location, &path) ? NewFolderItem(path) : nullptr;
 }

@@ -1,10 +1,12 @@
 // "GetTrueFolderItem" over the File Manager stand-in: the path's text read by its string's
 // encoding (a UTF-8 string's bytes as they are, the file system's names being bytes; every other
 // encoding converted, so that an ASCII string with a byte above 0x7F names nothing), its folder
-// checked.
+// checked. A path of the poison that a failed File Manager call leaves in its path buffer is
+// reported as misuse.
 #include "folderitems/true_folder_item.h"
 
 #include <FileManagerStandIn.h>
+#include <standin/poison.h>
 
 #include <string>
 
@@ -25,6 +27,10 @@ constexpr int32_t kPOSIXPathMode = 3;
 bool PathText(HostString* path, std::string* text) {
   if (RefusedNil(path, "GetTrueFolderItem", "a path") || !CheckLiveString(path, "GetTrueFolderItem")) return false;
   std::string bytes = StringBytes(path);
+  if (standin::IsPoison(bytes.data(), bytes.size())) {
+    ReportHostMisuse("GetTrueFolderItem", path, "is a path of the poison a failed File Manager call left in its output");
+    return false;
+  }
   uint32_t encoding = StringEncoding(path);
   if (encoding == kEncodingUTF8) {
     *text = std::move(bytes);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "calls/member_call.h"
 #include "entries/entry_tables.h"
@@ -34,9 +35,12 @@ void Record(const char* entry, HostObject* object, const char* name, HostString*
   HostState* state = ActiveHostState();
   if (state == nullptr || !state->recordingSetterCalls) return;
   const HostClass* hostClass = ClassOf(object);
-  state->setterCalls.push_back(
-      {entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "",
-       text != nullptr ? std::optional<std::string>(StringBytes(text)) : std::nullopt, integer});
+  SetterCall call{entry, hostClass != nullptr ? hostClass->name : "", name != nullptr ? name : "", std::nullopt, integer};
+  if (text != nullptr) {
+    call.text = StringBytes(text);
+    call.textEncoding = StringEncoding(text);
+  }
+  state->setterCalls.push_back(std::move(call));
 }
 
 uint32_t Store(const char* caller, HostObject* object, const char* name, ValueShape shape, const Value& value) {

@@ -4,8 +4,8 @@
 // dereferenced, and a freed record is kept out of reuse for a while, so that a late lock or
 // unlock is reported as one instead of landing on a new string.
 #include <standin/block_pool.h>
+#include <standin/misuse_book.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,8 +18,6 @@
 
 namespace kzr::host {
 namespace {
-
-constexpr size_t kKeptReports = 1000;
 
 void FreeRecord(HostString* string);
 
@@ -54,13 +52,8 @@ inline bool IsLive(const HostString* string) {
   return true;
 }
 
-struct MisuseBook {
-  size_t count = 0;
-  std::vector<std::string> reports;
-};
-
-MisuseBook& Misuses() {
-  static auto* book = new MisuseBook();
+standin::MisuseBook& Misuses() {
+  static auto* book = new standin::MisuseBook();
   return *book;
 }
 
@@ -105,21 +98,13 @@ bool CheckLiveString(const HostString* string, const char* caller) {
 }
 
 void ReportStringMisuse(const char* caller, const void* address, const char* what) {
-  MisuseBook& book = Misuses();
-  ++book.count;
-  if (book.reports.size() >= kKeptReports) return;
-  char line[160];
-  std::snprintf(line, sizeof line, "%s: %p %s", caller, address, what);
-  book.reports.emplace_back(line);
+  Misuses().Report(caller, address, what);
 }
 
-size_t StringMisuseCount() { return Misuses().count; }
+size_t StringMisuseCount() { return Misuses().Count(); }
 
-std::vector<std::string> StringMisuseReports() { return Misuses().reports; }
+std::vector<std::string> StringMisuseReports() { return Misuses().Reports(); }
 
-void ClearStringMisuseReports() {
-  Misuses().count = 0;
-  Misuses().reports.clear();
-}
+void ClearStringMisuseReports() { Misuses().Clear(); }
 
 }  // namespace kzr::host

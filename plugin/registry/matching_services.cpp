@@ -1,10 +1,10 @@
 // The module method MatchingServices(servicename): every service whose class (or a superclass)
 // is the name given, as nodes seen in the "IOService" plane, in the order I/O Kit gives them.
 #include "frame/host_calls.h"
-#include "registry/ascii_host_string.h"
 #include "registry/module_members.h"
 #include "registry/plane_names.h"
 #include "registry/registry_node.h"
+#include "registry/registry_strings.h"
 #include "registry/service_matching.h"
 #include "text/rb_text.h"
 
@@ -22,14 +22,13 @@ void InsertMatchingServices(REALarray services, const char* className, REALstrin
 }  // namespace
 
 // Returns a new array the caller owns (empty when nothing matches), or nil without host arrays.
+// The plane string is given up before the reader of the class name.
 REALarray GetMatchingServices(REALstring servicename) {
   REALarray services = REALCreateObjectArray(-1);
   if (services == nullptr) return nullptr;
-  REALstring plane = NewAsciiString(kServicePlane);
-  {
-    rbText className(servicename);
-    InsertMatchingServices(services, className.GetUTF8(), plane);
-  }
+  REALstring plane = NewPlaneString(kServicePlane);
+  rbText className(servicename);
+  InsertMatchingServices(services, className.GetUTF8(), plane);
   REALUnlockString(plane);
   return services;
 }

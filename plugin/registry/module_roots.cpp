@@ -2,10 +2,10 @@
 // plane, named by the plug-in (ServiceRoot, DeviceRoot, ...) or by host code (Root). Every call
 // makes a new node; the root entry is the same in every plane, the plane decides what is seen.
 #include "frame/host_calls.h"
-#include "registry/ascii_host_string.h"
 #include "registry/module_members.h"
 #include "registry/plane_names.h"
 #include "registry/registry_node.h"
+#include "registry/registry_strings.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ REALobject RootNodeInPlane(REALstring plane) {
 }
 
 // Returns a new root node the caller owns, seen in the plane named `planeName`, or nil.
-REALobject GetRoot(const char* planeName) { return RootNodeInPlane(NewAsciiString(planeName)); }
+REALobject GetRoot(const char* planeName) { return RootNodeInPlane(NewPlaneString(planeName)); }
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <cstddef>
 
 #include "frame/host_exceptions.h"
-#include "registry/ascii_host_string.h"
 #include "registry/node_data.h"
 #include "registry/node_members.h"
+#include "registry/registry_strings.h"
 #include "text/rb_text.h"
 #include "text/unicode_strings.h"
 
@@ -24,13 +24,14 @@ io_registry_entry_t EntryOrRaise(REALobject instance) {
   return entry;
 }
 
-// Returns a new ASCII host string of what `read` wrote into a zero-filled buffer of `Size` bytes,
-// or nil when `read` does not succeed.
+// Returns a new host string of what `read` wrote into a zero-filled buffer of `Size` bytes (ASCII,
+// or UTF-8 for a name beyond ASCII), or nil when `read` does not succeed: a failed call's buffer
+// is never read.
 template <size_t Size, typename Read>
 REALstring StringFromBuffer(Read read) {
   char buffer[Size] = {};
   if (read(buffer) != KERN_SUCCESS) return nullptr;
-  return NewAsciiString(buffer, Size);
+  return NewRegistryString(buffer, Size);
 }
 
 // Returns the entry's path as I/O Kit copies it (a host string the caller owns), or nil when this
@@ -70,11 +71,13 @@ REALstring rbGetPath(REALobject instance, int32_t) {
       [&](char* path) { return IORegistryEntryGetPath(entry, plane.GetUTF8(), path); });
 }
 
+// The state is read only when the call succeeds: a failed call promises nothing about it, and
+// gives 0, the state the call starts from.
 int32_t GetBusyState(REALobject instance, int32_t) {
   io_registry_entry_t entry = EntryOrRaise(instance);
   if (entry == IO_OBJECT_NULL) return 0;
   uint32_t state = 0;
-  IOServiceGetBusyState(entry, &state);
+  if (IOServiceGetBusyState(entry, &state) != KERN_SUCCESS) return 0;
   return static_cast<int32_t>(state);
 }
 

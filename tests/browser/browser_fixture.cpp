@@ -38,7 +38,9 @@ host::Bookkeeping BrowserTest::BooksUnderTest() {
 bool OnlyLoadWarnings(const std::string& err) {
   std::istringstream lines(err);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("kzr-ioreg: warning: ", 0) != 0) return false;
+    if (line.rfind("kzr-ioreg: warning: ", 0) == 0 || line == kWarningsCutLine) continue;
+    const nlohmann::json list = nlohmann::json::parse(line, nullptr, false);  // with --json
+    if (!list.is_object() || list.size() != 1 || !list.contains("warnings") || !list["warnings"].is_array()) return false;
   }
   return true;
 }

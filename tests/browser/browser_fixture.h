@@ -54,8 +54,11 @@ struct CaseName {
   }
 };
 
+// The line after load warnings cut to one line each.
+inline constexpr const char* kWarningsCutLine = "kzr-ioreg: --verbose shows the warnings whole, -q none";
 // Whether `err` holds nothing but the warnings of snapshots that load in part (a real dump's
-// quirks), one a line.
+// quirks), one a line (and the line after them where they were cut), or (with --json) one JSON
+// line of their list.
 bool OnlyLoadWarnings(const std::string& err);
 // The sample registry that the project ships.
 std::string SampleSnapshotPath();

@@ -1,8 +1,11 @@
 // Reading the command line: each command with its operands and options, options anywhere on
 // the line, and every malformed line refused with a reason (and, run whole, that reason and where
 // the help is, exit code 2); each command's own --help.
+#include <fstream>
+
 #include "browser_fixture.h"
 #include "command_line/command_line.h"
+#include "commands/browser.h"
 
 namespace kzr::browser_test {
 namespace {
@@ -47,6 +50,12 @@ const AcceptedCase kAccepted[] = {
     {"Planes", {"planes", "--json"}, {.command = Command::kPlanes, .json = true}},
     {"HtmlToStandardOutput", {"html", "--snapshot", "a.ioreg"}, {.command = Command::kHtml, .snapshots = {"a.ioreg"}}},
     {"HtmlToAFile", {"-o", "page.html", "html"}, {.command = Command::kHtml, .output = "page.html"}},
+    {"FindWithProperties", {"find", "-l", "--name", "A"}, {.command = Command::kFind, .properties = true, .findName = "A"}},
+    {"Quiet", {"-q", "tree"}, {.quiet = true}},
+    {"QuietByItsLongName", {"diff", "a", "b", "--quiet"}, {.command = Command::kDiff, .quiet = true, .before = "a", .after = "b"}},
+    {"Verbose", {"planes", "--verbose"}, {.command = Command::kPlanes, .verbose = true}},
+    {"QuietIoreg", {"-q", "ioreg", "-l"}, {.command = Command::kIoreg, .quiet = true, .ioregArguments = {"-l"}}},
+    {"VersionWinsOverTheRest", {"tree", "--version", "--bogus"}, {.command = Command::kVersion}},
     {"APlugin", {"planes", "--plugin", "build/darwin/libKZRIORegistry.a"}, {.command = Command::kPlanes, .plugin = "build/darwin/libKZRIORegistry.a"}},
 };
 
@@ -104,6 +113,10 @@ const RefusedCase kRefused[] = {
     {"IgnoreCaseWithTree", {"tree", "-i"}},
     {"ClassContainsWithMatch", {"match", "IOMedia", "--class-contains", "Media"}},
     {"PlanesWithOperand", {"planes", "IOService"}},
+    {"QuietAndVerbose", {"-q", "tree", "--verbose"}},
+    {"QuietWithRegistered", {"registered", "-q"}},
+    {"JsonWithIoreg", {"--json", "ioreg", "-l"}},
+    {"PropertiesWithDiff", {"diff", "a", "b", "-l"}},
     {"PluginEmpty", {"--plugin", ""}},
     {"PluginMissing", {"tree", "--plugin"}},
 };
@@ -123,7 +136,7 @@ TEST_P(RefusedLineTest, RunPrintsReasonAndWhereTheHelpIsAndExitsWith2) {
   EXPECT_EQ(run.out, "");
   std::string command;  // the first word that names a command
   for (const std::string& word : GetParam().arguments) {
-    for (const char* name : {"tree", "show", "child", "match", "drives", "gpu", "find", "diff", "html", "planes", "registered"}) {
+    for (const char* name : {"tree", "show", "child", "match", "drives", "gpu", "find", "diff", "html", "planes", "registered", "ioreg"}) {
       if (command.empty() && word == name) command = word + " ";
     }
   }
@@ -131,6 +144,72 @@ TEST_P(RefusedLineTest, RunPrintsReasonAndWhereTheHelpIsAndExitsWith2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest, testing::ValuesIn(kRefused), CaseName());
+
+struct UsageErrorCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* error;  // the first of the two lines, after "kzr-ioreg: "
+};
+
+void PrintTo(const UsageErrorCase& c, std::ostream* out) { *out << c.name; }
+
+// What each kind of mistake is told, in plain words.
+const UsageErrorCase kUsageErrors[] = {
+    {"ShowWithoutPath", {"show"}, "show needs one path"},
+    {"ShowWithTwoPaths", {"show", "a", "b"}, "show needs one path; \"b\" is one word too many"},
+    {"ChildWithoutIndex", {"child", "IOService:/"}, "child needs a path and an index"},
+    {"ChildIndexNotANumber", {"child", "IOService:/", "two"}, "child needs an index from -2147483648 to 2147483647, not \"two\""},
+    {"MatchWithoutClass", {"match"}, "match needs one class name"},
+    {"DiffOfOneSnapshot", {"diff", "a.ioreg"}, "diff needs two snapshots, A and B"},
+    {"TreeWithOperand", {"tree", "IOService"}, "tree takes no operand; \"IOService\" is one word too many"},
+    {"DepthNotANumber", {"tree", "--depth", "deep"}, "--depth needs a number of levels, not \"deep\""},
+    {"DepthMissing", {"tree", "--depth"}, "--depth needs a number of levels"},
+    {"HostVersionNotANumber", {"--host-version", "new"}, "--host-version needs a version number or \"none\", not \"new\""},
+    {"PlaneWithShow", {"show", "IOService:/", "--plane", "IOUSB"}, "--plane does not go with show (only with tree, find and diff)"},
+    {"JsonWithHtml", {"html", "--json"}, "--json does not go with html"},
+    {"JsonWithIoreg", {"--json", "ioreg"}, "ioreg prints no JSON; `kzr-ioreg ioreg -a` prints its tree as a property list (XML)"},
+    {"QuietAndVerbose", {"-q", "--verbose"}, "-q and --verbose do not go together"},
+    {"UnknownCommand", {"list"}, "unknown command \"list\" (`kzr-ioreg --help` lists them)"},
+};
+
+class UsageErrorTest : public BrowserTest, public testing::WithParamInterface<UsageErrorCase> {};
+
+TEST_P(UsageErrorTest, SaysWhatIsWrongInPlainWords) {
+  EXPECT_EQ(ParseCommandLine(GetParam().arguments).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, UsageErrorTest, testing::ValuesIn(kUsageErrors), CaseName());
+
+// ioreg's own options refuse --json in the same words, after the command.
+TEST_F(BrowserTest, IoregRefusesJsonAfterTheCommandToo) {
+  const BrowserRun run = Run({"ioreg", "-l", "--json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kzr-ioreg: ioreg: " + ParseCommandLine({"--json", "ioreg"}).error + "\nkzr-ioreg ioreg --help\n");
+}
+
+// The project's version, as its CMakeLists.txt declares it.
+std::string ProjectVersion() {
+  std::ifstream file(std::string(KZR_SOURCE_DIR) + "/CMakeLists.txt");
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  const std::string head = "project(KZRIORegistry VERSION ";
+  const size_t at = text.find(head);
+  return at == std::string::npos ? "" : text.substr(at + head.size(), text.find(' ', at + head.size()) - at - head.size());
+}
+
+// --version: the project's version, then the plug-in it loads and the path it loads it from.
+TEST_F(BrowserTest, VersionNamesThePluginAndItsPath) {
+  const BrowserRun run = Run({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string version = ProjectVersion();
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(run.out, "kzr-ioreg " + version + "\nplug-in: KZRIORegistry.dylib " + version + " from " +
+                         ioreg::BrowserHostConfig(std::nullopt).pluginPath + "\n");
+  EXPECT_EQ(ioreg::VersionText("/nowhere/KZRIORegistry.dylib"),
+            "kzr-ioreg " + version + "\nplug-in: KZRIORegistry.dylib " + version +
+                " from /nowhere/KZRIORegistry.dylib (not built yet: `make run` builds it)\n");
+}
 
 TEST_F(BrowserTest, HelpPrintsUsageWithEveryCommandAndExitCode) {
   const BrowserRun run = Run({"--help"});
@@ -151,9 +230,9 @@ struct CommandHelpCase {
 void PrintTo(const CommandHelpCase& c, std::ostream* out) { *out << c.name; }
 
 const CommandHelpCase kCommandHelp[] = {
-    {"tree", {"--plane", "--depth", "-l", "--snapshot", "--json"}, {"--name", "-o"}},
+    {"tree", {"--plane", "--depth", "-l", "--snapshot", "--json", "-q, --quiet", "--verbose"}, {"--name", "-o"}},
     {"show", {"--snapshot", "--host-version", "--json"}, {"--plane", "--depth"}},
-    {"find", {"--plane", "--name", "--class", "--class-contains", "--key", "--value", "-i", "--snapshot"}, {"--depth", "-o"}},
+    {"find", {"--plane", "--name", "--class", "--class-contains", "--key", "--value", "-i", "-l", "--snapshot"}, {"--depth", "-o"}},
     {"diff", {"--plane", "--json"}, {"--snapshot", "--name"}},
     {"html", {"-o", "--snapshot"}, {"--json", "--plane"}},
     {"planes", {"--snapshot", "--json"}, {"--plane"}},

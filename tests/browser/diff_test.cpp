@@ -1,6 +1,6 @@
 // diff A B: two snapshots compared through the plug-in: entries removed and added by path
 // (siblings of one name told apart by their order), properties removed, added and changed for
-// the entries in both, nested values compared whole; exit 0 when the same, 1 when different,
+// the entries in both, member by member by key path; exit 0 when the same, 1 when different,
 // 2 on a snapshot that does not load; a text dump and another form compared at the precision of
 // the text.
 #include <sample_builder.h>
@@ -58,15 +58,12 @@ TEST_F(DiffTest, TextGivesExactlyTheChanges) {
                          "-IOService:/Hub/Stick@1\n"
                          "-IOService:/Hub/Stick@1/Media\n"
                          "@@ IOService:/Hub/Keyboard@2 @@\n"
-                         "-  \"Layout\" = \"fr\"\n"
-                         "+  \"Layout\" = \"de\"\n"
+                         "   \"Layout\": \"fr\" \u2192 \"de\"\n"
                          "+IOService:/Hub/Camera\n"
                          "@@ IOService:/Twin[2] @@\n"
-                         "-  \"Speed\" = 100\n"
-                         "+  \"Speed\" = 200\n"
+                         "   \"Speed\": 100 \u2192 200\n"
                          "@@ IOService:/Panel @@\n"
-                         "-  \"Config\" = {\"Brightness\"=5}\n"
-                         "+  \"Config\" = {\"Brightness\"=7}\n");
+                         "   \"Config\".\"Brightness\": 5 \u2192 7\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -77,14 +74,14 @@ TEST_F(DiffTest, JsonGivesTheSameChanges) {
     "removed": ["IOService:/Hub/Stick@1", "IOService:/Hub/Stick@1/Media"],
     "added": ["IOService:/Hub/Camera"],
     "changed": [
-      {"path": "IOService:/Hub", "removed": [], "added": [[{"String": "Power"}, {"Boolean": true}]], "changed": []},
+      {"path": "IOService:/Hub", "removed": [], "added": [{"keyPath": [{"String": "Power"}], "value": {"Boolean": true}}],
+       "changed": []},
       {"path": "IOService:/Hub/Keyboard@2", "removed": [], "added": [],
-       "changed": [[{"String": "Layout"}, {"String": "fr"}, {"String": "de"}]]},
+       "changed": [{"keyPath": [{"String": "Layout"}], "before": {"String": "fr"}, "after": {"String": "de"}}]},
       {"path": "IOService:/Twin[2]", "removed": [], "added": [],
-       "changed": [[{"String": "Speed"}, {"Integer": 100}, {"Integer": 200}]]},
+       "changed": [{"keyPath": [{"String": "Speed"}], "before": {"Integer": 100}, "after": {"Integer": 200}}]},
       {"path": "IOService:/Panel", "removed": [], "added": [],
-       "changed": [[{"String": "Config"}, {"Dictionary": [[{"String": "Brightness"}, {"Integer": 5}]]},
-                                          {"Dictionary": [[{"String": "Brightness"}, {"Integer": 7}]]}]]}]})j");
+       "changed": [{"keyPath": [{"String": "Config"}, {"String": "Brightness"}], "before": {"Integer": 5}, "after": {"Integer": 7}}]}]})j");
   EXPECT_EQ(json::parse(run.out), text);
 }
 
@@ -94,7 +91,95 @@ TEST_F(DiffTest, RemovedPropertiesAreListedWithTheirValues) {
   const json changes = json::parse(run.out);
   EXPECT_EQ(changes["removed"], json({"IOService:/Hub/Camera"}));
   EXPECT_EQ(changes["changed"][0]["path"], "IOService:/Hub");
-  EXPECT_EQ(changes["changed"][0]["removed"], json::parse(R"([[{"String": "Power"}, {"Boolean": true}]])"));
+  EXPECT_EQ(changes["changed"][0]["removed"], json::parse(R"([{"keyPath": [{"String": "Power"}], "value": {"Boolean": true}}])"));
+}
+
+// One property "P" of the platform, before and after, and the lines diff shows for it: members of
+// Dictionaries by key path, elements of arrays aligned on the equal ones, sets as sets, a value
+// whole where its kind changes. Compared as `ioreg -l` texts, and as saves where they keep sets
+// (an explorer's save holds a set as an array).
+struct ValueChangeCase {
+  const char* name;
+  snapshot::PropertyValue before, after;
+  std::vector<std::string> lines;  // after "@@ IOService:/Values1,1 @@"; none: the same
+  bool asSaves = true;
+};
+
+void PrintTo(const ValueChangeCase& c, std::ostream* out) { *out << c.name; }
+
+snapshot::PropertyValue Set(snapshot::PropertyArray members) { return snapshot::PropertyValue(snapshot::PropertySet{std::move(members)}); }
+
+const ValueChangeCase kValueChanges[] = {
+    {"ScalarChanged", gen::Integer(1), gen::Integer(2), {"   \"P\": 1 \u2192 2"}},
+    {"NestedMemberChanged", gen::Dictionary({{"Classes", gen::Dictionary({{"IOUSBPipe", gen::Integer(27)}, {"OSObject", gen::Integer(1)}})}}),
+     gen::Dictionary({{"Classes", gen::Dictionary({{"OSObject", gen::Integer(1)}, {"IOUSBPipe", gen::Integer(29)}})}}),
+     {"   \"P\".\"Classes\".\"IOUSBPipe\": 27 \u2192 29"}},
+    {"MembersAddedAndRemoved", gen::Dictionary({{"B", gen::Integer(2)}, {"A", gen::Integer(1)}}),
+     gen::Dictionary({{"C", gen::List({gen::Integer(3)})}, {"B", gen::Integer(2)}}), {"-  \"P\".\"A\" = 1", "+  \"P\".\"C\" = (3)"}},
+    {"KindChangedIsWhole", gen::Dictionary({{"A", gen::Integer(1)}}), gen::List({gen::Integer(1)}), {"   \"P\": {\"A\"=1} \u2192 (1)"}},
+    {"TextBecameANumber", gen::Text("1"), gen::Integer(1), {"   \"P\": \"1\" \u2192 1"}},
+    {"ElementInsertedAtTheFront", gen::List({gen::Integer(1), gen::Integer(2), gen::Integer(3)}),
+     gen::List({gen::Integer(0), gen::Integer(1), gen::Integer(2), gen::Integer(3)}), {"+  \"P\"[0] = 0"}},
+    {"ElementRemovedInTheMiddle", gen::List({gen::Integer(1), gen::Integer(2), gen::Integer(3)}),
+     gen::List({gen::Integer(1), gen::Integer(3)}), {"-  \"P\"[1] = 2"}},
+    {"ElementsAddedAtTwoPlaces", gen::List({gen::Integer(1), gen::Integer(2)}),
+     gen::List({gen::Integer(0), gen::Integer(1), gen::Integer(5), gen::Integer(2), gen::Integer(9)}),
+     {"+  \"P\"[0] = 0", "+  \"P\"[2] = 5", "+  \"P\"[4] = 9"}},
+    {"MemberOfAnElementChanged",
+     gen::List({gen::Dictionary({{"User", gen::Text("a")}, {"ID", gen::Integer(501)}}), gen::Dictionary({{"User", gen::Text("b")}, {"ID", gen::Integer(502)}})}),
+     gen::List({gen::Dictionary({{"User", gen::Text("a")}, {"ID", gen::Integer(501)}}), gen::Dictionary({{"User", gen::Text("c")}, {"ID", gen::Integer(502)}})}),
+     {"   \"P\"[1].\"User\": \"b\" \u2192 \"c\""}},
+    {"SetInAnotherOrderIsTheSame", Set({gen::Integer(218), gen::Integer(697), gen::Integer(199)}),
+     Set({gen::Integer(199), gen::Integer(218), gen::Integer(697)}), {}, false},
+    {"SetMembersAddedAndRemoved", Set({gen::Integer(218), gen::Integer(697)}), Set({gen::Integer(697), gen::Integer(199)}),
+     {"-  \"P\" has 218", "+  \"P\" has 199"}, false},
+    {"SetInADictionary", gen::Dictionary({{"PIDs", Set({gen::Text("a")})}}), gen::Dictionary({{"PIDs", Set({gen::Text("a"), gen::Text("b")})}}),
+     {"+  \"P\".\"PIDs\" has \"b\""}, false},
+};
+
+snapshot::RegistryModel MachineWithP(const snapshot::PropertyValue& value) {
+  gen::SampleBuilder builder({{"IORegistryEntry", ""}, {"IOService", "IORegistryEntry"}, {"IOPlatformExpertDevice", "IOService"}});
+  builder.Add(builder.Root(), "IOPlatformExpertDevice", "Values1,1", "", {{"P", value}, {"Same", gen::Integer(7)}});
+  return builder.Finish();
+}
+
+class ValueChangeTest : public BrowserTest, public testing::WithParamInterface<ValueChangeCase> {
+ protected:
+  std::string WriteMachine(const snapshot::PropertyValue& value, const std::string& name, bool asSave) {
+    const snapshot::RegistryModel machine = MachineWithP(value);
+    return asSave ? WriteSave(machine, name + ".ioreg") : WriteTempFile(name + ".txt", *snapshot::IoregTextBytes(machine, "IOService"));
+  }
+};
+
+TEST_P(ValueChangeTest, ShowsTheMembersThatDiffer) {
+  for (const bool asSave : {false, true}) {
+    if (asSave && !GetParam().asSaves) continue;
+    SCOPED_TRACE(asSave ? "saves" : "texts");
+    const std::string a = WriteMachine(GetParam().before, "a", asSave), b = WriteMachine(GetParam().after, "b", asSave);
+    const BrowserRun run = Run({"diff", a, b});
+    EXPECT_EQ(run.err, "");
+    std::string expected = "--- " + a + "\n+++ " + b + "\n@@ IOService:/Values1,1 @@\n";
+    for (const std::string& line : GetParam().lines) expected += line + "\n";
+    EXPECT_EQ(run.exitCode, GetParam().lines.empty() ? 0 : 1);
+    EXPECT_EQ(run.out, GetParam().lines.empty() ? "" : expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValueChangeTest, testing::ValuesIn(kValueChanges), CaseName());
+
+// The JSON records of a set's members and of an element's member: the key path with the index as
+// a number, a member as ioreg shows it.
+TEST_F(ValueChangeTest, JsonRecordsGiveKeyPathsAndSetMembers) {
+  const snapshot::PropertyValue before = gen::Dictionary({{"Users", gen::List({gen::Dictionary({{"ID", gen::Integer(501)}})})},
+                                                          {"PIDs", Set({gen::Integer(218)})}});
+  const snapshot::PropertyValue after = gen::Dictionary({{"Users", gen::List({gen::Dictionary({{"ID", gen::Integer(502)}})})},
+                                                         {"PIDs", Set({gen::Integer(199)})}});
+  const BrowserRun run = Run({"diff", "--json", WriteMachine(before, "a", false), WriteMachine(after, "b", false)});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(json::parse(run.out), json::parse(R"j({"removed": [], "added": [], "changed": [{"path": "IOService:/Values1,1",
+    "removed": [{"keyPath": [{"String": "P"}, {"String": "PIDs"}], "member": "218"}],
+    "added": [{"keyPath": [{"String": "P"}, {"String": "PIDs"}], "member": "199"}],
+    "changed": [{"keyPath": [{"String": "P"}, {"String": "Users"}, 0, {"String": "ID"}], "before": {"Integer": 501}, "after": {"Integer": 502}}]}]})j"));
 }
 
 TEST_F(DiffTest, ASnapshotThatDoesNotLoadExitsWith2) {

@@ -196,7 +196,7 @@ void PrintTo(const BinaryCase& c, std::ostream* out) { *out << c.name; }
 const BinaryCase kBinaryCases[] = {
     {"Success", "tree --depth 0", 0, "+-o Root  <class IORegistryEntry>\n", ""},
     {"HostException", "child IOService:/ 9", 1, "", "OutOfBoundsException: Parameter index "},
-    {"BadUsage", "tree --depth deep", 2, "", "kzr-ioreg: --depth needs a valid value\nkzr-ioreg tree --help\n"},
+    {"BadUsage", "tree --depth deep", 2, "", "kzr-ioreg: --depth needs a number of levels, not \"deep\"\nkzr-ioreg tree --help\n"},
     {"BadSnapshot", "--snapshot /nonexistent/registry.ioreg", 2, "", "kzr-ioreg: /nonexistent/registry.ioreg: "},
     {"NotFound", "show IOService:/Nowhere", 3, "", "kzr-ioreg: no entry IOService:/Nowhere\n"},
 };

@@ -1,7 +1,8 @@
 // find: every entry of a plane that passes all the tests given (Name by substring, IOClass as the
 // class or one derived from it as match takes it, or by substring with --class-contains, a
 // property key exactly and a value by its text, both at any depth; name, key and value ignoring
-// case with -i), met as tree meets them; one path a line, or nodes with their properties.
+// case with -i), met as tree meets them; one path a line (with -l its properties below it), or
+// nodes with their properties.
 #include <set>
 
 #include "browser_fixture.h"
@@ -77,6 +78,22 @@ TEST_P(FindTest, JsonGivesTheNodesWithTheirProperties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tests, FindTest, testing::ValuesIn(kFinds), CaseName());
+
+// -l: each path found, then its properties as tree -l writes them, indented, and a blank line.
+TEST_F(BrowserTest, FindWithPropertiesShowsThemBelowEachPath) {
+  const BrowserRun run = Run({"find", "-l", "--class-contains", "Bus", "--snapshot", WriteSave(MakeTinyRegistry())});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "IOService:/A@1\n"
+            "  {\n"
+            "    \"Config\" = {\"Lanes\"=4,\"Vendor\"=\"Tiny Works\"}\n"
+            "  }\n"
+            "\n"
+            "IOService:/B\n"
+            "  {\n"
+            "  }\n"
+            "\n");
+}
 
 TEST_F(BrowserTest, FindWithoutTestsListsEveryEntryOfThePlane) {
   const std::string snapshot = WriteSave(MakeTinyRegistry());

@@ -37,9 +37,14 @@ PageParts SplitPage(const std::string& page) {
 
 // A node of the page's data as `tree -l --json` gives it: its list of properties in place of the
 // list's number, and without its dataCount (checked against the list's size: DataCount counts
-// the keys of the entry's property list, -1 where it has none).
+// the keys of the entry's property list, -1 where it has none) and its component (given only
+// where it is more than the name; the page tests check it against what `tree` draws).
 json AsTreeNode(json node, const json& lists) {
   if (node.is_null()) return node;
+  if (node.contains("component")) {
+    EXPECT_NE(node["component"], node["name"]) << node["path"];
+    node.erase("component");
+  }
   const json& properties = lists.at(node["properties"].get<size_t>());
   const bool isDictionary = properties.is_object() && properties.contains("Dictionary");
   EXPECT_EQ(node["dataCount"], isDictionary ? static_cast<int>(properties["Dictionary"].size()) : -1) << node["path"];

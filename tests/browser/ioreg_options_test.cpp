@@ -211,10 +211,14 @@ INSTANTIATE_TEST_SUITE_P(Options, IoregRefusedTest, testing::ValuesIn(kRefusedCa
 
 using IoregPlaneTest = BrowserTest;
 
+// In the words of every other command, naming the snapshot's planes.
 TEST_F(IoregPlaneTest, APlaneTheSnapshotLacksIsRefused) {
-  const BrowserRun run = Run({"--snapshot", WriteSave(MakeIoregRegistry()), "ioreg", "-p", "IOFoo"});
+  const std::string save = WriteSave(MakeIoregRegistry());
+  const BrowserRun run = Run({"--snapshot", save, "ioreg", "-p", "IOFoo"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "kzr-ioreg: ioreg: the snapshot has no plane IOFoo\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kzr-ioreg: no plane \"IOFoo\" in the snapshot; its planes: IOService\n");
+  EXPECT_EQ(run.err, Run({"--snapshot", save, "tree", "--plane", "IOFoo"}).err);
 }
 
 // A text dump clipped at 80 columns, printed back whole (-w0), is the dump: its clipped entry

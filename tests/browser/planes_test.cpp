@@ -114,7 +114,7 @@ TEST_P(NamedPlaneTest, TypoOfAKnownPlaneIsRefused) {
   } else {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "kzr-ioreg: no plane \"" + std::string(GetParam().plane) + "\" (" + named +
-                           "); the planes: IOService, IODeviceTree, IOPower, IOUSB, IOFireWire, IOAudio\n");
+                           ") in I/O Kit; its planes: IOService, IODeviceTree, IOPower, IOUSB, IOFireWire, IOAudio\n");
   }
 }
 

@@ -32,7 +32,7 @@ TEST_F(BrowserTest, DumpCutOffWarnsOnStderrAndExitsWith0) {
   const std::string cut = text.substr(0, text.rfind("+-o ") + 6);
   const std::string file = WriteTempFile("cut.txt", cut);
   const std::string folder = std::filesystem::path(file).parent_path().string();
-  const int status = std::system((std::string(KZR_IOREG_BINARY) + " tree --snapshot " + file + " >" + folder + "/out 2>" + folder + "/err").c_str());
+  const int status = std::system((std::string(KZR_IOREG_BINARY) + " tree --verbose --snapshot " + file + " >" + folder + "/out 2>" + folder + "/err").c_str());
   const auto read = [](const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -21,7 +21,7 @@ class HostilePageTest : public PageTest {};
 TEST_F(HostilePageTest, NamesAndClassesShowAsTextAndNothingRuns) {
   const std::string save = WriteSave(browser_test::MakeHostileRegistry());
   OpenPage(MakePage({"--snapshot", save}));
-  EXPECT_EQ(Read(kShownEntries), EntriesOfTree(RunJson({"tree", "--snapshot", save}), 2));
+  EXPECT_EQ(Read(kShownEntries), EntriesOfTree(TreeDrawn({"--snapshot", save}), 2));
   const std::vector<std::string>& texts = browser_test::HostileTexts();
   for (size_t i = 0; i < texts.size(); ++i) {
     Page().Click(MarkItem({"Root", "Hostile1,1", texts[i]}) + " > .row > .name");
@@ -33,15 +33,17 @@ TEST_F(HostilePageTest, NamesAndClassesShowAsTextAndNothingRuns) {
   Page().Click("#search");
   Page().Type("<script>");
   Page().WaitUntil("document.getElementById('match-count').dataset.state === 'done'");
-  EXPECT_EQ(Read("document.getElementById('match-count').textContent"), "3 matches");
+  EXPECT_EQ(Read("document.getElementById('match-count').textContent"), "1 of 3");
   EXPECT_EQ(Read("[...document.querySelectorAll('#tree mark')].map((mark) => mark.textContent)"),
             json({"<script>", "<script>", "<script>"}));
   EXPECT_TRUE(Read(kNothingInjected));
 }
 
+// The page opens as without a fragment: the platform selected.
 TEST_F(HostilePageTest, AFragmentOfMarkupNamesNothingAndRunsNothing) {
   OpenPage(MakePage({}), "#IOService:/%3Cimg%20src=x%20onerror=%22window.kzrHostile=1%22%3E");
-  EXPECT_EQ(Read("document.querySelector('#tree .item[aria-selected=true]')"), json());
+  EXPECT_EQ(Read(kPanel)["path"], "IOService:/");
+  EXPECT_EQ(Read(kPanel)["name"], "SampleBook1,1");
   EXPECT_TRUE(Read(kNothingInjected));
 }
 
@@ -55,7 +57,7 @@ TEST_F(HostilePageTest, SnapshotFixturesWithBrokenTextShowWhatTheTreeShows) {
     SCOPED_TRACE(fixture);
     const std::string file = std::string(KZR_SOURCE_DIR) + "/fuzz/corpus/snapshot_fuzz/" + fixture;
     OpenPage(MakePage({"--snapshot", file}));
-    EXPECT_EQ(Read(kShownEntries), EntriesOfTree(RunJson({"tree", "--snapshot", file}), 2));
+    EXPECT_EQ(Read(kShownEntries), EntriesOfTree(TreeDrawn({"--snapshot", file}), 2));
     EXPECT_TRUE(Read(kNothingInjected));
   }
 }

@@ -1,11 +1,14 @@
 // The page tests' fixture and the scripts that read what a page shows.
 #include "page_fixture.h"
 
+#include "json/writer.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 namespace kzr::page_test {
@@ -50,6 +53,13 @@ std::string PageTest::MarkItem(const std::vector<std::string>& names) {
        "  item.setAttribute('data-test-mark', '');"
        "})(" + nlohmann::json(names).dump() + ")");
   return "[data-test-mark]";
+}
+
+nlohmann::json PageTest::TreeDrawn(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "tree");
+  const browser_test::BrowserRun run = Run(arguments);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return DrawnTree(run.out);
 }
 
 void PageTest::Search(const std::string& text) {
@@ -206,6 +216,34 @@ nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& h
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+nlohmann::json DrawnTree(const std::string& treeText) {
+  nlohmann::json root;
+  std::vector<nlohmann::json*> open;  // the node entered last at each level
+  std::istringstream lines(treeText);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("+-o ");
+    if (at == std::string::npos) continue;
+    const size_t level = at / 2;
+    // The text as the page's data holds it: each byte of no UTF-8 sequence as U+FFFD.
+    const std::string shown = nlohmann::json::parse(ioreg::JsonStringLiteral(line.substr(at + 4))).get<std::string>();
+    const size_t classAt = shown.rfind("  <class ");
+    nlohmann::json node = nullptr;
+    if (classAt != std::string::npos && shown.back() == '>') {
+      node = {{"name", shown.substr(0, classAt)}, {"class", shown.substr(classAt + 9, shown.size() - classAt - 10)}};
+    }
+    open.resize(level);
+    if (level == 0) {
+      root = std::move(node);
+      open.push_back(&root);
+      continue;
+    }
+    nlohmann::json& children = (*open.back())["children"];
+    children.push_back(std::move(node));
+    open.push_back(&children.back());
+  }
+  return root;
 }
 
 nlohmann::json EntriesOfTree(const nlohmann::json& node, int levels, int level) {

@@ -37,6 +37,9 @@ class PageTest : public browser_test::BrowserTest {
   // root's own name first) and returns a selector for it.
   std::string MarkItem(const std::vector<std::string>& names);
 
+  // The tree that `tree` with `arguments` draws, as DrawnTree reads it (the run must succeed).
+  nlohmann::json TreeDrawn(std::vector<std::string> arguments);
+
   // Types `text` into the search box in place of what it held and waits until the search is done.
   void Search(const std::string& text);
 
@@ -70,8 +73,13 @@ nlohmann::json GpuRowsOf(const nlohmann::json& accelerators);
 // text, a counter's cell its exact number; the view's text when it shows no table.
 extern const char* const kDrivesTable;
 
-// The entries of a `tree --json` node down to `levels` below it, as kShownEntries gives them
-// (a nil child as "(nil)" without class), the node at `level`.
+// The tree that `tree` draws, read from its text into nodes of the shape `tree --json` gives,
+// each entry's "name" what the line shows ("PCI0@0", as the page's tree shows it too), its
+// "class" and its "children"; a nil child as null.
+nlohmann::json DrawnTree(const std::string& treeText);
+
+// The entries of a node of DrawnTree (or of `tree --json`) down to `levels` below it, as
+// kShownEntries gives them (a nil child as "(nil)" without class), the node at `level`.
 nlohmann::json EntriesOfTree(const nlohmann::json& node, int levels, int level = 1);
 
 // The text the page shows for a scalar given in the JSON value form (nil as "nil"), as `tree -l`
@@ -86,7 +94,8 @@ nlohmann::json PanelRowsOf(const nlohmann::json& properties);
 // under the headings `head` gives ("Path", "BSD Name", the counters' key texts).
 nlohmann::json DriveRowsOf(const nlohmann::json& drives, const nlohmann::json& head);
 
-// The node of a `tree --json` tree reached from its root through the children named `names`.
+// The node of a tree (DrawnTree's or `tree --json`'s) reached from its root through the children
+// named `names`.
 const nlohmann::json& NodeAt(const nlohmann::json& root, const std::vector<std::string>& names);
 
 }  // namespace kzr::page_test

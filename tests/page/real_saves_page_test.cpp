@@ -40,7 +40,7 @@ TEST_P(RealSavePageTest, EveryPlaneOpensAsTheTreeAndALinkOpensADriver) {
   for (const json& plane : planes) {
     Read("(() => { const switcher = document.getElementById('plane-switcher'); switcher.value = " + plane.dump() +
          "; switcher.dispatchEvent(new Event('change')); })()");
-    EXPECT_EQ(Read(kShownEntries), EntriesOfTree(RunJson({"tree", "--plane", plane, "--depth", "2", "--snapshot", save}), 2))
+    EXPECT_EQ(Read(kShownEntries), EntriesOfTree(TreeDrawn({"--plane", plane, "--depth", "2", "--snapshot", save}), 2))
         << plane;
   }
   Page().Click("#tab-drives");

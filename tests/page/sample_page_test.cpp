@@ -1,9 +1,11 @@
-// The sample's page in Chromium: it opens with the first two levels of IOService expanded and the
-// planes the sample has in the switcher (and a screenshot of it with an entry selected is written
-// to the build folder, build/page-sample.png); expanding an
+// The sample's page in Chromium: it opens with the first two levels of IOService expanded as `tree`
+// draws them (Name@location), its platform selected, and the planes the sample has in the switcher
+// (and a screenshot of it with an entry selected is written to the build folder,
+// build/page-sample.png); expanding an
 // entry by click or by keyboard shows its children as `tree --json` gives them, the keys move
 // the selection as in tree views; the URL fragment opens the entry its path names and follows
-// the selection; a search with Match case finds the entries `find --value` finds.
+// the selection; a search with Match case finds the entries `find --value` finds, saying which of
+// them is selected ("2 of 5").
 #include <gmock/gmock.h>
 #include <sample_builder.h>
 
@@ -14,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kPci0 = {"SampleBook1,1", "SampleACPIPlatformExpert", "PCI0"};
+const std::vector<std::string> kPci0 = {"SampleBook1,1", "SampleACPIPlatformExpert", "PCI0@0"};
 
 class SamplePageTest : public PageTest {
  protected:
@@ -23,7 +25,8 @@ class SamplePageTest : public PageTest {
     url_ = MakePage({});
   }
 
-  std::string SelectedName() { return Read(kPanel)["name"]; }
+  // The selected entry as the tree shows it.
+  std::string SelectedName() { return Read("document.querySelector('#tree .item[aria-selected=true] > .row > .name').textContent"); }
 
   std::string url_;
 };
@@ -45,9 +48,15 @@ size_t PositionOf(const json& shown, int level, const std::string& name) {
   return 0;
 }
 
+// The tree shows what `tree` shows (Name@location), and the page opens with the platform selected.
 TEST_F(SamplePageTest, OpensWithTwoLevelsExpandedAndEveryPlaneOfTheSample) {
   OpenPage(url_);
-  EXPECT_EQ(Read(kShownEntries), EntriesOfTree(RunJson({"tree", "--depth", "2"}), 2));
+  const json shown = Read(kShownEntries);
+  EXPECT_EQ(shown, EntriesOfTree(TreeDrawn({"--depth", "2"}), 2));
+  EXPECT_THAT(shown, testing::Contains(json({{"level", 3}, {"name", "IOHDIXHDDriveOutKernel@0"}, {"class", "IOBlockStorageDevice"}})));
+  EXPECT_EQ(SelectedName(), "SampleBook1,1");
+  EXPECT_EQ(Read(kPanel)["path"], "IOService:/");
+  EXPECT_EQ(Read("location.hash"), "#IOService:/");
   EXPECT_EQ(Read("[...document.querySelectorAll('#plane-switcher option')].map((option) => option.value)"),
             json({"IOService", "IODeviceTree", "IOPower", "IOUSB"}));
   EXPECT_EQ(Read("document.getElementById('page-title').textContent"), "the bundled sample");
@@ -59,13 +68,13 @@ TEST_F(SamplePageTest, OpensWithTwoLevelsExpandedAndEveryPlaneOfTheSample) {
 
 TEST_F(SamplePageTest, ClickAndKeysExpandCollapseAndMove) {
   OpenPage(url_);
-  const json tree = RunJson({"tree"});
+  const json tree = TreeDrawn({});
   const json& expert = NodeAt(tree, {kPci0[0], kPci0[1]});
   const json& pci = NodeAt(tree, kPci0);
   const json& bridge = pci["children"][0];
   const json atFirst = Read(kShownEntries);
   const json expertOpen = WithChildrenShown(atFirst, PositionOf(atFirst, 3, kPci0[1]), expert);
-  const json pciOpen = WithChildrenShown(expertOpen, PositionOf(expertOpen, 4, "PCI0"), pci);
+  const json pciOpen = WithChildrenShown(expertOpen, PositionOf(expertOpen, 4, kPci0[2]), pci);
   const json bridgeOpen = WithChildrenShown(pciOpen, PositionOf(pciOpen, 5, bridge["name"]), bridge);
 
   Page().Click(MarkItem({"Root", kPci0[0], kPci0[1]}) + " > .row > .twisty");
@@ -93,16 +102,39 @@ TEST_F(SamplePageTest, ClickAndKeysExpandCollapseAndMove) {
   EXPECT_EQ(Read(kShownEntries), bridgeOpen);
   Page().PressKey("Enter");
   Page().PressKey("ArrowUp");
-  EXPECT_EQ(SelectedName(), "PCI0");
+  EXPECT_EQ(SelectedName(), kPci0[2]);
   Page().PressKey("ArrowLeft");
   EXPECT_EQ(Read(kShownEntries), expertOpen);
   Page().PressKey("ArrowUp");
-  EXPECT_EQ(SelectedName(), EntriesOfTree(expert, 1)[PositionOf(EntriesOfTree(expert, 1), 2, "PCI0") - 1]["name"])
+  EXPECT_EQ(SelectedName(), EntriesOfTree(expert, 1)[PositionOf(EntriesOfTree(expert, 1), 2, kPci0[2]) - 1]["name"])
       << "Up from a collapsed entry goes to its collapsed sibling above";
   Page().PressKey("End");
   EXPECT_EQ(SelectedName(), expertOpen.back()["name"]);
   Page().PressKey("Home");
   EXPECT_EQ(SelectedName(), "Root");
+}
+
+// Another plane opens with its platform selected; a view named by the fragment keeps it, and the
+// registry tab then shows the platform selected.
+TEST_F(SamplePageTest, EachPlaneOpensAtItsPlatform) {
+  OpenPage(url_, "#drives");
+  EXPECT_EQ(Read("location.hash"), "#drives");
+  Page().Click("#tab-registry");
+  EXPECT_EQ(Read(kPanel)["path"], "IOService:/");
+  EXPECT_EQ(Read("location.hash"), "#IOService:/");
+  Read("(() => { const switcher = document.getElementById('plane-switcher'); switcher.value = 'IODeviceTree';"
+       " switcher.dispatchEvent(new Event('change')); })()");
+  EXPECT_EQ(Read(kPanel)["path"], "IODeviceTree:/");
+  EXPECT_EQ(SelectedName(), "/");
+}
+
+// A location is found as the tree shows it, and the status says which match is selected.
+TEST_F(SamplePageTest, SearchFindsTheNameAsTheTreeShowsIt) {
+  OpenPage(url_);
+  Search("DriveOutKernel@0");
+  EXPECT_EQ(Read("document.getElementById('match-count').textContent"), "1 of 1");
+  EXPECT_EQ(Read(kPanel)["name"], "IOHDIXHDDriveOutKernel");
+  EXPECT_EQ(Read(kMatchedNames), json({"IOHDIXHDDriveOutKernel@0"}));
 }
 
 struct FragmentCase {
@@ -208,16 +240,22 @@ TEST_F(SamplePageTest, SearchWithMatchCaseFindsWhatFindByValueFinds) {
     for (const json& node : RunJson({"find", "--value", text})) found.push_back(node["path"]);
     ASSERT_FALSE(found.empty());
     Search(text);
-    EXPECT_EQ(Read("document.getElementById('match-count').textContent"),
-              std::to_string(found.size()) + (found.size() == 1 ? " match" : " matches"));
+    const std::string count = " of " + std::to_string(found.size());
+    const char* const status = "document.getElementById('match-count').textContent";
+    EXPECT_EQ(Read(status), "1" + count);
     std::vector<std::string> matched{Read(kPanel)["path"]};  // the search selects the first
     for (size_t i = 1; i < found.size(); ++i) {
       Page().PressKey("Enter");
       matched.push_back(Read(kPanel)["path"]);
+      EXPECT_EQ(Read(status), std::to_string(i + 1) + count);
     }
     EXPECT_EQ(matched, found);
     Page().PressKey("Enter");  // round to the first again
     EXPECT_EQ(Read(kPanel)["path"], found.front());
+    EXPECT_EQ(Read(status), "1" + count);
+    Page().PressKey("Enter", true);  // Shift+Enter: back round to the last
+    EXPECT_EQ(Read(kPanel)["path"], found.back());
+    EXPECT_EQ(Read(status), std::to_string(found.size()) + count);
   }
 }
 

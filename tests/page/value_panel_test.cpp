@@ -41,12 +41,12 @@ constexpr const char* kMarks = "[...document.querySelectorAll('mark')].map((mark
 TEST_F(ValuePanelTest, SearchFindsValuesAndKeysAtAnyDepthAndEscapeClearsIt) {
   Search("NEEDLE in");
   EXPECT_EQ(Read(kMatchedNames), json({"Other"}));
-  EXPECT_EQ(Read("document.getElementById('match-count').textContent"), "1 match");
+  EXPECT_EQ(Read("document.getElementById('match-count').textContent"), "1 of 1");
   Page().PressKey("Enter");
   EXPECT_EQ(Read(kPanel)["name"], "Other");
   EXPECT_EQ(Read(kMarks), json({"needle in"}));
   Read("document.getElementById('match-case').click()");
-  Page().WaitUntil("document.getElementById('match-count').textContent === '0 matches'");
+  Page().WaitUntil("document.getElementById('match-count').textContent === 'no match'");
   Search("bottom");
   EXPECT_EQ(Read(kMatchedNames), json({"Values"}));
   Search("private use");

@@ -1,8 +1,10 @@
 // The File Manager stand-in over this machine's file system: FSRefs of paths of any length and
 // back, the buffer-size rule, catalog information (node IDs, names, parents, the validity check),
-// FSSpecs and the paths the host reads from them, and call faults.
+// FSSpecs and the paths the host reads from them, call faults, and the poison every failed call
+// leaves in its outputs.
 #include <FileManagerStandIn.h>
 #include <gtest/gtest.h>
+#include <standin/poison.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +19,15 @@ namespace {
 
 class FileManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearFaults(); }
-  void TearDown() override { ClearFaults(); }
+  void SetUp() override {
+    ClearFaults();
+    ClearMisuseReports();
+  }
+  void TearDown() override {
+    ClearFaults();
+    for (const std::string& report : MisuseReports()) ADD_FAILURE() << "File Manager misuse: " << report;
+    ClearMisuseReports();
+  }
 
   // The FSRef of an object that must exist.
   static FSRef RefOf(const std::string& path) {
@@ -49,6 +58,12 @@ class FileManagerTest : public ::testing::Test {
     return std::all_of(std::begin(ref.hidden), std::end(ref.hidden), [](UInt8 byte) { return byte == 0; });
   }
 
+  // Whether the record holds the poison that a failed call leaves in its outputs.
+  template <typename Record>
+  static bool IsPoison(const Record& record) {
+    return standin::IsPoison(&record, sizeof record);
+  }
+
   files::TemporaryFolder folder;
 };
 
@@ -75,21 +90,27 @@ TEST_F(FileManagerTest, NoRefIsMadeWhereNoObjectIs) {
                                   folder.PathOf("dangling"), folder.PathOf("loop"), std::string("relative/path"),
                                   std::string()}) {
     FSRef ref{};
-    EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), fnfErr) << path;
-    EXPECT_TRUE(IsAllZero(ref)) << path;
+    Boolean isDirectory = false;
+    EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDirectory), fnfErr) << path;
+    EXPECT_TRUE(IsPoison(ref)) << path;
+    EXPECT_EQ(isDirectory, standin::kPoisonByte) << path;
   }
   FSRef ref{};
   EXPECT_EQ(FSPathMakeRef(nullptr, &ref, nullptr), paramErr);
   EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>("/"), nullptr, nullptr), paramErr);
 }
 
-TEST_F(FileManagerTest, APathNeedsItsLengthAndAZeroByteOfBufferAndNothingIsWrittenWhenItDoesNotFit) {
+// A buffer too small gets a text of the poison as long as it holds, and nothing past its size.
+TEST_F(FileManagerTest, APathNeedsItsLengthAndAZeroByteOfBufferAndAFailureLeavesThePoisonInIt) {
   std::string file = folder.MakeFile("f");
   FSRef ref = RefOf(file);
   std::vector<UInt8> buffer(file.size() + 8, 'x');
-  EXPECT_EQ(FSRefMakePath(&ref, buffer.data(), static_cast<UInt32>(file.size())), paramErr);
   EXPECT_EQ(FSRefMakePath(&ref, buffer.data(), 0), paramErr);
   EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 'x'), static_cast<long>(buffer.size()));
+  EXPECT_EQ(FSRefMakePath(&ref, buffer.data(), static_cast<UInt32>(file.size())), paramErr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())),
+            std::string(file.size() - 1, static_cast<char>(standin::kPoisonByte)));
+  EXPECT_EQ(std::count(buffer.begin() + static_cast<long>(file.size()), buffer.end(), 'x'), 8);
   ASSERT_EQ(FSRefMakePath(&ref, buffer.data(), static_cast<UInt32>(file.size() + 1)), noErr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), file);
   EXPECT_EQ(buffer[file.size() + 1], 'x');
@@ -173,7 +194,7 @@ TEST_P(FileManagerNameTest, NamesAreTheEntryBytesReadAsUTF8) {
   std::memset(&name, 0xEE, sizeof name);
   ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, &name, nullptr, nullptr), row.result);
   if (row.result != noErr) {
-    EXPECT_EQ(name.length, 0xEEEE) << "nothing written";
+    EXPECT_TRUE(IsPoison(name));
     return;
   }
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name.unicode), name.length), row.expected);
@@ -202,7 +223,7 @@ TEST_F(FileManagerTest, OnlyTheNodeIDBitIsKnownAndItNeedsARecord) {
   FSCatalogInfo info{};
   EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID, nullptr, nullptr, nullptr, nullptr), paramErr);
   EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID | 0x2, &info, nullptr, nullptr, nullptr), paramErr);
-  EXPECT_EQ(info.nodeID, 0u);
+  EXPECT_TRUE(IsPoison(info));
 }
 
 TEST_F(FileManagerTest, FSSpecsNameTheParentAndTheNameAndTheHostReadsThemAsPaths) {
@@ -250,7 +271,7 @@ TEST_F(FileManagerTest, AnFSSpecMayNameAMissingObjectInAnExistingFolderButNoBadN
   EXPECT_FALSE(PathOfSpec(nullptr, &path));
 }
 
-TEST_F(FileManagerTest, AnArmedFaultFailsThatCallOnceWithoutWritingAndCallsAreCounted) {
+TEST_F(FileManagerTest, AnArmedFaultFailsThatCallOnceLeavingThePoisonInEveryOutputAndCallsAreCounted) {
   std::string file = folder.MakeFile("f");
   ResetCallCounts();
   FSRef ref = RefOf(file);
@@ -258,21 +279,40 @@ TEST_F(FileManagerTest, AnArmedFaultFailsThatCallOnceWithoutWritingAndCallsAreCo
   FSRef parent{};
   EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, nullptr, &parent), noErr);
   parent = FSRef{};
-  EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, nullptr, &parent), ioErr);
-  EXPECT_TRUE(IsAllZero(parent));
+  FSCatalogInfo info{};
+  HFSUniStr255 name{};
+  FSSpec location{};
+  EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, &name, &location, &parent), ioErr);
+  EXPECT_TRUE(IsPoison(info) && IsPoison(name) && IsPoison(location) && IsPoison(parent));
   EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, nullptr, &parent), noErr);
   ASSERT_TRUE(FailCall("FSRefMakePath", 1));
   EXPECT_EQ(PathMadeOf(ref), "<none>");
   ASSERT_TRUE(FailCall("FSPathMakeRef", 1));
   FSRef none{};
   EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(file.c_str()), &none, nullptr), ioErr);
-  EXPECT_TRUE(IsAllZero(none));
+  EXPECT_TRUE(IsPoison(none));
   EXPECT_EQ(InjectedFaultCount(), 3);
   EXPECT_EQ(CallCount("FSGetCatalogInfo"), 3);
   EXPECT_EQ(CallCount("FSPathMakeRef"), 2);
   EXPECT_EQ(CallCount("FSRefMakePath"), 1);
   EXPECT_FALSE(FailCall("FSMakeFSSpec", 1));
   EXPECT_EQ(CallCount("FSMakeFSSpec"), -1);
+}
+
+// The poison of a failed call handed back as an FSRef names nothing and is booked as misuse.
+TEST_F(FileManagerTest, AnFSRefOfThePoisonHandedInIsMisuse) {
+  FSRef poison;
+  ASSERT_NE(FSPathMakeRef(reinterpret_cast<const UInt8*>("relative"), &poison, nullptr), noErr);
+  std::vector<UInt8> buffer(64);
+  EXPECT_EQ(FSGetCatalogInfo(&poison, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr), nsvErr);
+  EXPECT_EQ(FSRefMakePath(&poison, buffer.data(), static_cast<UInt32>(buffer.size())), nsvErr);
+  const std::vector<std::string> reports = MisuseReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].rfind("FSGetCatalogInfo: ", 0), 0u) << reports[0];
+  EXPECT_EQ(reports[1].rfind("FSRefMakePath: ", 0), 0u) << reports[1];
+  EXPECT_NE(reports[1].find("is an FSRef of the poison"), std::string::npos) << reports[1];
+  EXPECT_EQ(MisuseCount(), 2u);
+  ClearMisuseReports();
 }
 
 }  // namespace

@@ -59,8 +59,15 @@ class OwnedHandle {
   }
 
   io_object_t get() const { return handle_; }
-  // The place for an out-parameter; the handle written there is owned from then on.
+  // The place for an out-parameter; the handle written there is owned from then on, once Kept
+  // has seen that the call succeeded.
   io_object_t* out() { return &handle_; }
+  // Returns the result of the call that wrote into out(), forgetting what it wrote when it
+  // failed: a failed call's output (the poison) is nothing the caller may release.
+  kern_return_t Kept(kern_return_t result) {
+    if (result != KERN_SUCCESS) handle_ = IO_OBJECT_NULL;
+    return result;
+  }
 
  private:
   io_object_t handle_;

@@ -84,10 +84,12 @@ TEST_F(EntryValuesTest, SetPropertiesReplacesAllAndAnEntryWithoutAnyGivesAnEmpty
 
 TEST_F(EntryValuesTest, BadArgumentsGiveNoProperties) {
   OwnedHandle handle(NewEntryHandle(disk));
+  const size_t live = kzr::cf::LiveObjectCount();
   EXPECT_EQ(IORegistryEntryCreateCFProperties(handle.get(), nullptr, nullptr, 0), kIOReturnBadArgument);
   CFMutableDictionaryRef properties = nullptr;
   EXPECT_EQ(IORegistryEntryCreateCFProperties(IO_OBJECT_NULL, &properties, nullptr, 0), kIOReturnBadArgument);
-  EXPECT_EQ(properties, nullptr);
+  EXPECT_FALSE(kzr::cf::IsLiveObject(properties)) << "the poison, no dictionary";
+  EXPECT_EQ(kzr::cf::LiveObjectCount(), live);
 }
 
 TEST_F(EntryValuesTest, EntryIdsAreAssignedAboveEveryIdInUseAndFound) {

@@ -1,7 +1,10 @@
 // Call faults: a countdown per I/O Kit function (and one for any call) makes its nth call from now
-// fail with the call's error result, for every function of the header; call counts; and a sweep
-// that runs a careful client over the registry failing its nth call for n = 1, 2, ... until nothing
-// was injected, with the books balanced after every run.
+// fail with the call's error result, for every function of the header; call counts; the poison
+// that every failed call leaves in its out-parameters; and a sweep that runs a careful client over
+// the registry failing its nth call for n = 1, 2, ... until nothing was injected, with the books
+// balanced after every run.
+#include <standin/poison.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +29,7 @@ class FaultsTest : public IOKitTest {
   static io_iterator_t RootChildren() {
     OwnedHandle root(IORegistryGetRootEntry(kIOMasterPortDefault));
     io_iterator_t iterator = IO_OBJECT_NULL;
-    IORegistryEntryGetChildIterator(root.get(), "IOService", &iterator);
+    if (IORegistryEntryGetChildIterator(root.get(), "IOService", &iterator) != KERN_SUCCESS) return IO_OBJECT_NULL;
     return iterator;
   }
 
@@ -78,8 +81,8 @@ std::vector<FaultsTest::CallCase> FaultsTest::EveryCall() const {
        }},
       {"IOServiceGetMatchingServices", [] {
          OwnedHandle iterator;
-         return IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOMedia"), iterator.out()) ==
-                KERN_SUCCESS;
+         return iterator.Kept(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOMedia"),
+                                                           iterator.out())) == KERN_SUCCESS;
        }},
       {"IOServiceGetBusyState", withEntry([](io_object_t h) {
          uint32_t busy = 0;
@@ -91,11 +94,11 @@ std::vector<FaultsTest::CallCase> FaultsTest::EveryCall() const {
        }},
       {"IORegistryEntryGetChildIterator", withEntry([](io_object_t h) {
          OwnedHandle iterator;
-         return IORegistryEntryGetChildIterator(h, "IOService", iterator.out()) == KERN_SUCCESS;
+         return iterator.Kept(IORegistryEntryGetChildIterator(h, "IOService", iterator.out())) == KERN_SUCCESS;
        })},
       {"IORegistryEntryGetParentIterator", withEntry([](io_object_t h) {
          OwnedHandle iterator;
-         return IORegistryEntryGetParentIterator(h, "IOService", iterator.out()) == KERN_SUCCESS;
+         return iterator.Kept(IORegistryEntryGetParentIterator(h, "IOService", iterator.out())) == KERN_SUCCESS;
        })},
       {"IORegistryEntryGetNameInPlane", withEntry([](io_object_t h) {
          io_name_t name = {};
@@ -167,7 +170,132 @@ TEST_F(FaultsTest, AFailingReleaseStillReleasesAndAFailingMatchStillConsumes) {
   io_iterator_t iterator = IO_OBJECT_NULL;
   EXPECT_NE(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOMedia"), &iterator),
             KERN_SUCCESS);
-  EXPECT_EQ(iterator, IO_OBJECT_NULL);
+  EXPECT_EQ(OpenHandleCount(), open) << "no iterator made";
+}
+
+// Each call with an out-parameter, made to fail one way or another with its output preset to 0;
+// whether the output then holds the poison.
+struct PoisonCase {
+  const char* name;
+  const char* failing;  // the function whose fault is armed, or null when the arguments fail it
+  std::function<bool(io_object_t entry)> leavesPoison;
+};
+
+// The misuse reports so far, forgotten afterwards.
+size_t TakenMisuseCount() {
+  const size_t count = MisuseReports().size();
+  ClearMisuseReports();
+  return count;
+}
+
+template <typename Output>
+bool IsPoison(const Output& output) {
+  return standin::IsPoison(&output, sizeof output);
+}
+
+// A text buffer of the poison: every byte 0xA5 but the last, which is zero.
+template <size_t Size>
+bool IsPoisonText(const char (&text)[Size]) {
+  return std::string(text) == std::string(Size - 1, static_cast<char>(standin::kPoisonByte));
+}
+
+const PoisonCase kPoisonCases[] = {
+    {"ClassFaulted", "IOObjectGetClass",
+     [](io_object_t entry) {
+       io_name_t name = {};
+       return IOObjectGetClass(entry, name) != KERN_SUCCESS && IsPoisonText(name);
+     }},
+    {"ClassOfNoHandle", nullptr,
+     [](io_object_t) {
+       io_name_t name = {};
+       return IOObjectGetClass(IO_OBJECT_NULL, name) != KERN_SUCCESS && IsPoisonText(name);
+     }},
+    {"NameFaulted", "IORegistryEntryGetNameInPlane",
+     [](io_object_t entry) {
+       io_name_t name = {};
+       return IORegistryEntryGetNameInPlane(entry, "IOService", name) != KERN_SUCCESS && IsPoisonText(name);
+     }},
+    {"PathFaulted", "IORegistryEntryGetPath",
+     [](io_object_t entry) {
+       io_string_t path = {};
+       return IORegistryEntryGetPath(entry, "IOService", path) != KERN_SUCCESS && IsPoisonText(path);
+     }},
+    {"PathInAnUnknownPlane", nullptr,
+     [](io_object_t entry) {
+       io_string_t path = {};
+       return IORegistryEntryGetPath(entry, "IONoPlane", path) != KERN_SUCCESS && IsPoisonText(path);
+     }},
+    {"BusyStateFaulted", "IOServiceGetBusyState",
+     [](io_object_t entry) {
+       uint32_t busy = 0;
+       return IOServiceGetBusyState(entry, &busy) != KERN_SUCCESS && busy == standin::kPoisonWord;
+     }},
+    {"PropertiesFaulted", "IORegistryEntryCreateCFProperties",
+     [](io_object_t entry) {
+       CFMutableDictionaryRef properties = nullptr;
+       return IORegistryEntryCreateCFProperties(entry, &properties, nullptr, 0) != KERN_SUCCESS && IsPoison(properties);
+     }},
+    {"PropertiesWithOptions", nullptr,
+     [](io_object_t entry) {
+       CFMutableDictionaryRef properties = nullptr;
+       bool failed = IORegistryEntryCreateCFProperties(entry, &properties, nullptr, 1) != KERN_SUCCESS;
+       return failed && IsPoison(properties) && TakenMisuseCount() == 1;
+     }},
+    {"MatchingFaulted", "IOServiceGetMatchingServices",
+     [](io_object_t) {
+       io_iterator_t iterator = IO_OBJECT_NULL;
+       return IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOMedia"), &iterator) !=
+                  KERN_SUCCESS &&
+              iterator == standin::kPoisonWord;
+     }},
+    {"MatchingOnAnotherPort", nullptr,
+     [](io_object_t) {
+       io_iterator_t iterator = IO_OBJECT_NULL;
+       return IOServiceGetMatchingServices(7, IOServiceMatching("IOMedia"), &iterator) != KERN_SUCCESS &&
+              iterator == standin::kPoisonWord;
+     }},
+    {"ChildrenFaulted", "IORegistryEntryGetChildIterator",
+     [](io_object_t entry) {
+       io_iterator_t iterator = IO_OBJECT_NULL;
+       return IORegistryEntryGetChildIterator(entry, "IOService", &iterator) != KERN_SUCCESS &&
+              iterator == standin::kPoisonWord;
+     }},
+    {"ParentsInNoPlane", nullptr,
+     [](io_object_t entry) {
+       io_iterator_t iterator = IO_OBJECT_NULL;
+       return IORegistryEntryGetParentIterator(entry, "", &iterator) != KERN_SUCCESS &&
+              iterator == standin::kPoisonWord;
+     }},
+};
+
+void PrintTo(const PoisonCase& c, std::ostream* out) { *out << c.name; }
+
+class PoisonTest : public FaultsTest, public ::testing::WithParamInterface<PoisonCase> {};
+
+TEST_P(PoisonTest, AFailedCallLeavesThePoisonInItsOutputAndMakesNothing) {
+  OwnedHandle entry(NewEntryHandle(media));
+  const size_t open = OpenHandleCount();
+  const size_t live = kzr::cf::LiveObjectCount();
+  if (GetParam().failing != nullptr) ASSERT_TRUE(FailCall(GetParam().failing, 1));
+  EXPECT_TRUE(GetParam().leavesPoison(entry.get()));
+  EXPECT_EQ(OpenHandleCount(), open);
+  EXPECT_EQ(kzr::cf::LiveObjectCount(), live);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PoisonTest, ::testing::ValuesIn(kPoisonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The poison handed back as a handle is no handle; the report names it.
+TEST_F(FaultsTest, ThePoisonHandedInAsAHandleIsMisuseNamingIt) {
+  FailCall("IOServiceGetMatchingServices", 1);
+  io_iterator_t iterator = IO_OBJECT_NULL;
+  ASSERT_NE(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOMedia"), &iterator), KERN_SUCCESS);
+  EXPECT_EQ(IOIteratorNext(iterator), IO_OBJECT_NULL);
+  EXPECT_NE(IOObjectRelease(iterator), KERN_SUCCESS);
+  const std::vector<std::string> reports = TakeMisuseReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0], "IOIteratorNext: handle 0xa5a5a5a5 is the poison a failed call left in its out-parameter");
+  EXPECT_EQ(reports[1], "IOObjectRelease: handle 0xa5a5a5a5 is the poison a failed call left in its out-parameter");
 }
 
 // A careful client: reads everything of the entry and walks its children, releasing what it got.
@@ -185,7 +313,7 @@ void ReadTree(io_registry_entry_t entry) {
   CFMutableDictionaryRef properties = nullptr;
   if (IORegistryEntryCreateCFProperties(entry, &properties, nullptr, 0) == KERN_SUCCESS) CFRelease(properties);
   OwnedHandle children;
-  if (IORegistryEntryGetChildIterator(entry, "IOService", children.out()) != KERN_SUCCESS) return;
+  if (children.Kept(IORegistryEntryGetChildIterator(entry, "IOService", children.out())) != KERN_SUCCESS) return;
   while (io_object_t child = IOIteratorNext(children.get())) {
     ReadTree(child);
     IOObjectRelease(child);
@@ -196,12 +324,12 @@ void ReadEverything() {
   OwnedHandle root(IORegistryGetRootEntry(kIOMasterPortDefault));
   if (root.get()) ReadTree(root.get());
   OwnedHandle services;
-  if (IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOService"), services.out()) ==
-      KERN_SUCCESS) {
+  if (services.Kept(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching("IOService"),
+                                                 services.out())) == KERN_SUCCESS) {
     IOIteratorReset(services.get());
     while (io_object_t service = IOIteratorNext(services.get())) {
       OwnedHandle parents;
-      IORegistryEntryGetParentIterator(service, "IOService", parents.out());
+      parents.Kept(IORegistryEntryGetParentIterator(service, "IOService", parents.out()));
       IOObjectRelease(service);
     }
   }

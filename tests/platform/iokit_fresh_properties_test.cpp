@@ -96,7 +96,7 @@ TEST_P(RefusedArgumentsTest, GiveNoPropertiesAndAreReported) {
   CFMutableDictionaryRef properties = nullptr;
   EXPECT_EQ(IORegistryEntryCreateCFProperties(handle.get(), &properties, GetParam().allocator, GetParam().options),
             kIOReturnBadArgument);
-  EXPECT_EQ(properties, nullptr);
+  EXPECT_FALSE(kzr::cf::IsLiveObject(properties)) << "the poison, no dictionary";
   EXPECT_THAT(TakeMisuseReports(), ElementsAre(HasSubstr(GetParam().reported)));
 }
 

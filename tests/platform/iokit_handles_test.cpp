@@ -48,8 +48,8 @@ TEST_F(HandlesTest, UseAfterReleaseIsReportedAndFails) {
   EXPECT_EQ(IORegistryEntryGetPath(handle, "IOService", path), kIOReturnBadArgument);
   EXPECT_EQ(IORegistryEntryGetChildIterator(handle, "IOService", &iterator), kIOReturnBadArgument);
   EXPECT_EQ(IOObjectGetRetainCount(handle), 0u);
-  EXPECT_STREQ(name, "");
-  EXPECT_EQ(iterator, IO_OBJECT_NULL);
+  EXPECT_EQ(name[0], '\xA5') << "the poison";
+  EXPECT_EQ(iterator, 0xA5A5A5A5u) << "the poison, no handle";
   std::vector<std::string> reports = TakeMisuseReports();
   ASSERT_EQ(reports.size(), 4u);
   EXPECT_THAT(reports[0], HasSubstr("IORegistryEntryGetNameInPlane"));

@@ -30,7 +30,7 @@ class LinksTest : public IOKitTest {
   static std::vector<std::string> Linked(LinkIterator open, EntryRef entry, const char* plane) {
     OwnedHandle handle(NewEntryHandle(entry));
     OwnedHandle iterator;
-    if (open(handle.get(), plane, iterator.out()) != KERN_SUCCESS) return {"error"};
+    if (iterator.Kept(open(handle.get(), plane, iterator.out())) != KERN_SUCCESS) return {"error"};
     return Drain(iterator.get());
   }
 
@@ -72,7 +72,7 @@ TEST_F(LinksTest, NullEmptyAndUnknownPlanesGiveNoIterator) {
     for (const char* plane : {static_cast<const char*>(nullptr), "", "NoSuchPlane"}) {
       io_iterator_t iterator = IO_OBJECT_NULL;
       EXPECT_EQ(open(entry.get(), plane, &iterator), kIOReturnBadArgument);
-      EXPECT_EQ(iterator, IO_OBJECT_NULL);
+      EXPECT_EQ(iterator, 0xA5A5A5A5u) << "the poison, no handle";
     }
     EXPECT_EQ(open(entry.get(), "IOService", nullptr), kIOReturnBadArgument);
   }

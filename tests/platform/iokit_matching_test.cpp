@@ -16,8 +16,8 @@ class MatchingTest : public IOKitTest {
   // The default names of the services that match the class; {"error"} when the call fails.
   static Names Matching(const char* className) {
     OwnedHandle iterator;
-    if (IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching(className), iterator.out()) !=
-        KERN_SUCCESS) {
+    if (iterator.Kept(IOServiceGetMatchingServices(kIOMasterPortDefault, IOServiceMatching(className),
+                                                   iterator.out())) != KERN_SUCCESS) {
       return {"error"};
     }
     Names names;
@@ -120,7 +120,7 @@ TEST_F(MatchingTest, TheDictionaryIsConsumedOnEveryPath) {
       CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   EXPECT_EQ(IOServiceGetMatchingServices(kIOMasterPortDefault, withoutClass, &iterator), kIOReturnBadArgument);
   EXPECT_EQ(IOServiceGetMatchingServices(kIOMasterPortDefault, nullptr, &iterator), kIOReturnBadArgument);
-  EXPECT_EQ(iterator, IO_OBJECT_NULL);
+  EXPECT_EQ(iterator, 0xA5A5A5A5u) << "the poison, no handle";
 }
 
 TEST_F(MatchingTest, MatchingDictionaryNamesTheProviderClass) {

@@ -26,11 +26,14 @@ ObjectRef RaiseFromChild(Host& host, void (*beforeRaise)(Host&)) {
   return root;
 }
 
-// "<entry> <class>.<property> = <value>" for each setter call.
+// "<entry> <class>.<property> = <value>" for each setter call, a string value not in UTF-8 marked
+// with its encoding.
 std::vector<std::string> Described(const std::vector<SetterCall>& calls) {
   std::vector<std::string> lines;
   for (const SetterCall& call : calls) {
-    std::string value = call.entry == "REALSetPropValueString" ? call.text.value_or("nil") : std::to_string(call.integer);
+    std::string value = call.entry == "REALSetPropValueString"
+                            ? call.text.value_or("nil") + kzr::NonUTF8Mark(call.textEncoding)
+                            : std::to_string(call.integer);
     lines.push_back(call.entry + " " + call.className + "." + call.property + " = " + value);
   }
   return lines;

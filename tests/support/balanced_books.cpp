@@ -1,7 +1,9 @@
-// The books of the host, the I/O Kit stand-in and the CF stand-in, read and compared.
+// The books of the host, the I/O Kit stand-in and the CF stand-in, read and compared, and the
+// misuse books of the File Manager stand-in.
 #include "support/balanced_books.h"
 
 #include <CFStandIn.h>
+#include <FileManagerStandIn.h>
 #include <IOKitStandIn.h>
 
 #include "misuse.h"
@@ -41,6 +43,7 @@ void BalancedBooksTest::SetUp() {
   host::ClearStringMisuseReports();
   iokit::ClearMisuseReports();
   cf::ClearMisuseReports();
+  fm::ClearMisuseReports();
   baseline_ = CurrentBooks();
   held_ = Books{};
 }
@@ -56,6 +59,7 @@ void BalancedBooksTest::TearDown() {
   ExpectNoMisuse("the host's strings", host::StringMisuseCount(), host::StringMisuseReports());
   ExpectNoMisuse("the I/O Kit stand-in", iokit::MisuseCount(), iokit::MisuseReports());
   ExpectNoMisuse("the CF stand-in", cf::MisuseCount(), cf::MisuseReports());
+  ExpectNoMisuse("the File Manager stand-in", fm::MisuseCount(), fm::MisuseReports());
 }
 
 void BalancedBooksTest::StillHolds(const Books& held) {
@@ -79,5 +83,9 @@ std::vector<std::string> BalancedBooksTest::TakeIOKitMisuses() {
 }
 
 std::vector<std::string> BalancedBooksTest::TakeCFMisuses() { return Take(cf::MisuseReports(), cf::ClearMisuseReports); }
+
+std::vector<std::string> BalancedBooksTest::TakeFileManagerMisuses() {
+  return Take(fm::MisuseReports(), fm::ClearMisuseReports);
+}
 
 }  // namespace kzr

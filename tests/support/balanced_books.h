@@ -1,7 +1,7 @@
 // The fixture every test builds on: it notes the books when a test begins and, when it ends,
 // asserts they balanced: host objects, host strings and string-data records, I/O Kit handles and
 // CF objects back where they stood (plus what the test says it still holds), and no misuse
-// reported by the host's objects or strings, the I/O Kit stand-in or the CF stand-in (whose
+// reported by the host's objects or strings, the I/O Kit, File Manager or CF stand-in (whose
 // reports it prints).
 #ifndef KZR_TESTS_SUPPORT_BALANCED_BOOKS_H
 #define KZR_TESTS_SUPPORT_BALANCED_BOOKS_H
@@ -36,6 +36,7 @@ class BalancedBooksTest : public ::testing::Test {
   static std::vector<std::string> TakeStringMisuses();
   static std::vector<std::string> TakeIOKitMisuses();
   static std::vector<std::string> TakeCFMisuses();
+  static std::vector<std::string> TakeFileManagerMisuses();
 
   static Books CurrentBooks();
 

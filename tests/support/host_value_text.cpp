@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "strings/host_string.h"
+
 namespace kzr {
 namespace {
 
@@ -39,6 +41,26 @@ std::string Joined(const Items& items, Write write) {
 
 }  // namespace
 
+std::string EncodingName(uint32_t encoding) {
+  switch (encoding) {
+    case host::kEncodingUTF8: return "UTF-8";
+    case host::kEncodingASCII: return "ASCII";
+    case host::kEncodingMacRoman: return "Mac Roman";
+    case host::kEncodingISOLatin1: return "ISO Latin 1";
+    case host::kEncodingWindowsLatin1: return "Windows Latin 1";
+    case host::kEncodingUTF16: return "UTF-16";
+    case host::kEncodingUTF32: return "UTF-32";
+    case host::kEncodingUnspecified: return "unspecified";
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", encoding);
+  return text;
+}
+
+std::string NonUTF8Mark(std::optional<uint32_t> encoding) {
+  return encoding && *encoding != host::kEncodingUTF8 ? " [" + EncodingName(*encoding) + "]" : "";
+}
+
 std::string ScalarText(const Value& value) {
   switch (value.kind()) {
     case Value::Kind::kNil: return "nil";
@@ -46,7 +68,8 @@ std::string ScalarText(const Value& value) {
     case Value::Kind::kInteger: return "Integer " + std::to_string(value.integer());
     case Value::Kind::kInt64: return "Int64 " + std::to_string(value.int64());
     case Value::Kind::kDouble: return "Double " + Real(value.real());
-    case Value::Kind::kString: return "String \"" + value.text() + "\"";
+    case Value::Kind::kString:
+      return "String \"" + value.text() + "\"" + NonUTF8Mark(host::StringEncoding(value.string().get()));
     case Value::Kind::kObject: return "<object>";
   }
   return "?";
@@ -73,7 +96,7 @@ std::string HostValueText(host::Host& host, const ObjectRef& value) {
 std::vector<std::string> TakeExceptions(host::Host& host) {
   std::vector<std::string> seen;
   for (const host::RaisedException& raised : host.TakeExceptions()) {
-    seen.push_back(raised.className + ": " + raised.message.value_or("<nil>"));
+    seen.push_back(raised.className + ": " + raised.message.value_or("<nil>") + NonUTF8Mark(raised.messageEncoding));
   }
   return seen;
 }

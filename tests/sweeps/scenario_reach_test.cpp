@@ -2,8 +2,9 @@
 // every kind of result a conversion gives (each scalar, containers, Dates, MemoryBlocks, the four
 // routes of FolderItems and the URL's text, sibling wrappers and nil), the exceptions of Child, of
 // a node without an entry and of data too large for a MemoryBlock, the drive walks, the
-// statistics keys, the accelerator's statistics, and every I/O Kit and File Manager function the
-// plug-in calls.
+// statistics keys, the accelerator's statistics, class names and names at the limits of I/O Kit's
+// name buffers (and a path that comes from the path buffer), and every I/O Kit and File Manager
+// function the plug-in calls.
 #include <CoreGraphics/CoreGraphics.h>
 #include <FileManagerStandIn.h>
 #include <IOKitStandIn.h>
@@ -23,7 +24,7 @@ const std::string kEveryValue = "ServiceRoot/0/0/2/1 Properties{String \"every v
 // Places and what the sound run shows there; "{folder}" stands for the scenario's folder.
 const std::vector<std::pair<std::string, std::string>> kReached = {
     {"Present", "Boolean true"},
-    {"ServiceRoot/0/0/2/1 Name", "String \"SampleSSD\""},
+    {"ServiceRoot/0/0/2/1 Name", "String \"SampleSSD\" [ASCII]"},
     {kEveryValue + "{String \"true\"}", "Boolean true"},
     {kEveryValue + "{String \"int8\"}", "Integer -5"},
     {kEveryValue + "{String \"int64\"}", "Int64 5000000000"},
@@ -57,12 +58,12 @@ const std::vector<std::pair<std::string, std::string>> kReached = {
     {"ServiceRoot/0/0/1 Child(2) is", "Children[2]"},
     {"ServiceRoot/0/0/1 Child(3) raised",
      "OutOfBoundsException: Parameter index to method Child is too big. Range is 0 to 2, but value is 3.\n"},
-    {"ServiceRoot/0/0/2/0 Parents[1]", "String \"SATA\""},
+    {"ServiceRoot/0/0/2/0 Parents[1]", "String \"SATA\" [ASCII]"},
     {"DeviceRoot/0/0 Path", "String \"IODeviceTree:/pci@0\""},
-    {"USBRoot/0 Name", "String \"USB1\""},
+    {"USBRoot/0 Name", "String \"" + kTooLongName.substr(0, 127) + "\" [ASCII]"},
     {"host-made Name raised", "NilObjectException: Service is nil.\n"},
     {"host-made DataCount", "count -1"},
-    {"match IOPCIDévice/0 Name", "String \"accented\""},
+    {"match IOPCIDévice/0 Name", "String \"accented\" [ASCII]"},
     {"match nil", "count 0"},
     {"PerformanceStatistics{String \"Device Utilization %\"}", "Integer 47"},
     {"iterator A gave disk0", "count 2"},
@@ -70,6 +71,12 @@ const std::vector<std::pair<std::string, std::string>> kReached = {
     {"iterator B gave disk0", "count 1"},
     {"second kIOBlockStorageDriverStatisticsTotalWriteTimeKey", "<CFStringKZR> \"Total Time (Write)\""},
     {"first closed Handle", "Integer 0"},
+    {"ServiceRoot/0/0/2/0 IOClass", "String \"" + kLongestClassName + "\" [ASCII]"},
+    {"ServiceRoot/0/0/2/0 Name", "String \"" + kLongestUTF8Name + "\""},
+    {"ServiceRoot/0/0/2/0 Path", "String \"IOService:/PCI0@0/GFX0@2/" + kLongestUTF8Name + "\""},
+    {"ServiceRoot/0/0/0 IOClass", "String \"" + kTooLongClassName.substr(0, 127) + "\" [ASCII]"},
+    {"ServiceRoot/0/0/0 Name", "String \"" + kTooLongName.substr(0, 127) + "\" [ASCII]"},
+    {"ServiceRoot/0/0/0 Path", "String \"IOService:/PCI0@0/" + kTooLongName + "@1d\" [ASCII]"},
 };
 
 std::string Expanded(std::string text, const std::string& folder) {
@@ -78,6 +85,13 @@ std::string Expanded(std::string text, const std::string& folder) {
 }
 
 class ScenarioReachTest : public SweepTest, public testing::WithParamInterface<kzr::HostVersion> {};
+
+TEST(ScenarioNamesTest, MeetTheLimitsOfTheNameBuffers) {
+  EXPECT_EQ(kLongestClassName.size(), 127u);
+  EXPECT_EQ(kLongestUTF8Name.size(), 127u);
+  EXPECT_EQ(kTooLongClassName.size(), 128u);
+  EXPECT_EQ(kTooLongName.size(), 200u);
+}
 
 TEST_P(ScenarioReachTest, TheSoundRunReachesEveryKindOfResult) {
   Host host({.version = GetParam().version, .siblings = kzr::host::SiblingClasses::kAll});

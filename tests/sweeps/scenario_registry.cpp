@@ -8,6 +8,7 @@
 #include "sweeps/every_value.h"
 
 namespace sweeps {
+
 namespace {
 
 using kzr::iokit::EntryRef;
@@ -75,6 +76,10 @@ ScenarioFiles::ScenarioFiles() {
 
 ScenarioRegistry::ScenarioRegistry(const ScenarioFiles& files) {
   AddServiceChild(small_.pci, "IOPCID\xC3\xA9vice", "accented");
+  kzr::iokit::SetClassChain(small_.display, {kLongestClassName, "IODisplayConnect"});
+  kzr::iokit::SetNameInPlane(small_.display, nullptr, kLongestUTF8Name.c_str());
+  kzr::iokit::SetClassChain(small_.usb, {kTooLongClassName, "IOPCIDevice"});
+  kzr::iokit::SetNameInPlane(small_.usb, nullptr, kTooLongName.c_str());
   const EntryRef disk = AddDrives(small_);
   AddAccelerators(small_);
   SetOwnedProperty(disk, "every value", NewEveryValueProperties(files.path(), files.deepPath()));

@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char kRaised[] = " raised";
 constexpr const char kCount[] = "count ";
+constexpr const char kUntaggedMark[] = " [unspecified]";
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -25,6 +26,20 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// Replaces every `from` in `text` by `to`.
+void ReplaceAll(std::string* text, const std::string& from, const std::string& to) {
+  for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size())) {
+    text->replace(at, from.size(), to);
+  }
+}
+
+// The text with the marks of strings the host did not tag taken out (places and messages, where
+// the sound run's strings are UTF-8, which has no mark).
+std::string Untagged(std::string text) {
+  ReplaceAll(&text, kUntaggedMark, "");
+  return text;
 }
 
 std::string ClassOf(const std::string& exception) { return exception.substr(0, exception.find(':')); }
@@ -67,19 +82,39 @@ bool IsGenericWrapper(const std::string& seen, const std::string& sound) {
          seen.substr(sizeof "<CFObjectKZR> " - 1) == sound.substr(soundEnd + 2);
 }
 
-bool IsSoundOrNeutralValue(const std::string& seen, const std::string& sound) {
-  return seen == sound || seen == "nil" || seen == "Integer 0" || IsLesserCount(seen, sound) ||
-         IsURLTextForFolderItem(seen, sound) || IsUndecomposedFolderItem(seen, sound) || IsWiderInteger(seen, sound) ||
-         IsGenericWrapper(seen, sound);
+// The same string as the sound one, which the host did not tag: `String "text" [unspecified]` for
+// `String "text"` with or without a mark of its encoding.
+bool IsUntaggedString(const std::string& seen, const std::string& sound) {
+  if (!StartsWith(seen, "String \"") || !EndsWith(seen, kUntaggedMark) || !StartsWith(sound, "String \"")) return false;
+  const std::string text = seen.substr(0, seen.size() - (sizeof kUntaggedMark - 1));
+  return sound == text || (StartsWith(sound, text + " [") && EndsWith(sound, "]"));
 }
 
-// The sound run's place for `place`, where a key read as 64 bits names the key it was; end() when
-// the sound run has none.
-Observations::const_iterator SoundPlace(const Observations& sound, std::string place) {
-  for (size_t at = place.find("{Int64 "); at != std::string::npos; at = place.find("{Int64 ", at)) {
-    place.replace(at, sizeof "{Int64 " - 1, "{Integer ");
+// A path that I/O Kit could not copy comes from the path buffer, where ASCII text is tagged ASCII.
+bool IsBufferPath(const std::string& place, const std::string& seen, const std::string& sound) {
+  const std::string mark = " [ASCII]";
+  if (!EndsWith(place, " Path") || !EndsWith(seen, mark) || seen.compare(0, seen.size() - mark.size(), sound) != 0) {
+    return false;
   }
-  return sound.find(place);
+  for (unsigned char byte : sound) {
+    if (byte >= 0x80) return false;
+  }
+  return true;
+}
+
+bool IsSoundOrNeutralValue(const std::string& place, const std::string& seen, const std::string& sound) {
+  return seen == sound || seen == "nil" || seen == "Integer 0" || IsLesserCount(seen, sound) ||
+         IsURLTextForFolderItem(seen, sound) || IsUndecomposedFolderItem(seen, sound) || IsWiderInteger(seen, sound) ||
+         IsGenericWrapper(seen, sound) || IsBufferPath(place, seen, sound) || IsUntaggedString(seen, sound);
+}
+
+// The place as the sound run names it: a key read as 64 bits names the key it was, and a key the
+// host did not tag the same key tagged. Most places need no change and are not copied.
+const std::string& SoundName(const std::string& place, std::string* changed) {
+  if (place.find("{Int64 ") == std::string::npos && place.find(kUntaggedMark) == std::string::npos) return place;
+  *changed = Untagged(place);
+  ReplaceAll(changed, "{Int64 ", "{Integer ");
+  return *changed;
 }
 
 std::string MessageOf(const std::string& exception) {
@@ -99,7 +134,8 @@ bool IsSoundException(const std::string& line, const std::string& soundLine) {
 void ExpectSoundExceptions(const std::string& place, const std::string& seen, const std::string& sound,
                            const std::set<std::string>& added, const std::string& run) {
   const std::vector<std::string> soundLines = Lines(sound);
-  for (const std::string& line : Lines(seen)) {
+  for (const std::string& taggedLine : Lines(seen)) {
+    const std::string line = Untagged(taggedLine);
     bool known = false;
     for (const std::string& soundLine : soundLines) known = known || IsSoundException(line, soundLine);
     const bool shortenedList = ClassOf(line) == "OutOfBoundsException" && place.find(" Child(") != std::string::npos;
@@ -112,15 +148,18 @@ void ExpectSoundExceptions(const std::string& place, const std::string& seen, co
 
 void ExpectSoundOrNeutral(const Observations& seen, const Observations& sound,
                           const std::set<std::string>& addedExceptionClasses, const std::string& run) {
-  for (const auto& [place, text] : seen) {
-    const auto found = SoundPlace(sound, place);
+  std::string changed;
+  for (const auto& [seenPlace, text] : seen) {
+    const std::string& place = SoundName(seenPlace, &changed);
+    const auto found = sound.find(place);
     if (EndsWith(place, kRaised)) {
       ExpectSoundExceptions(place, text, found != sound.end() ? found->second : "", addedExceptionClasses, run);
     } else if (found == sound.end()) {
-      EXPECT_NE(place.find("{nil}"), std::string::npos) << run << ": " << place << " = " << text << ", which no sound run shows";
+      EXPECT_NE(place.find("{nil}"), std::string::npos)
+          << run << ": " << seenPlace << " = " << text << ", which no sound run shows";
     } else {
-      EXPECT_TRUE(IsSoundOrNeutralValue(text, found->second))
-          << run << ": " << place << " = " << text << ", sound: " << found->second;
+      EXPECT_TRUE(IsSoundOrNeutralValue(place, text, found->second))
+          << run << ": " << seenPlace << " = " << text << ", sound: " << found->second;
     }
   }
 }

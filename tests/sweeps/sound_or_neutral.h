@@ -5,8 +5,12 @@
 //   for a FolderItem the text of its file URL (the last of the routes) or its name as the URL
 //   gives it, not decomposed (where no decomposed copy could be made), for an Integer the same
 //   number as an Int64 (read as 64 bits where the 32-bit read failed), also as a key, and for a
-//   wrapper "CFObjectKZR" holding the same (where the wrapper's own class could not be made);
+//   wrapper "CFObjectKZR" holding the same (where the wrapper's own class could not be made), and
+//   for a Path of ASCII text the same text tagged ASCII (where I/O Kit could not copy the path
+//   and it came from the path buffer);
 // - at a place the sound run never reached, only the pairs under a key that converted to nil;
+// - strings (values, keys in places, messages) of an unspecified encoding where the sound run's
+//   are tagged, the host having failed to tag them;
 // - exceptions that the sound run raised there, those with a nil message or raised as
 //   "RuntimeException" (where the class asked for could not be made), "OutOfBoundsException"
 //   from Child (over a list that lost members), and exceptions of the classes the run may add (a

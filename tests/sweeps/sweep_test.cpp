@@ -66,7 +66,7 @@ Observations SweepTest::RunBalanced(Host& host, const std::string& run) {
   Observations seen = RunScenario(host);
   EXPECT_EQ(Moved(Difference(CurrentBooks(), before)), "") << run << " did not give back what it took";
   const std::string misuse = Joined(TakeHostMisuses()) + Joined(TakeStringMisuses()) + Joined(TakeIOKitMisuses()) +
-                             Joined(TakeCFMisuses());
+                             Joined(TakeCFMisuses()) + Joined(TakeFileManagerMisuses());
   EXPECT_EQ(misuse, "") << run << " caused misuse";
   return seen;
 }
@@ -78,6 +78,7 @@ Observations SweepTest::RunUnbalanced(Host& host) {
   TakeStringMisuses();
   TakeIOKitMisuses();
   TakeCFMisuses();
+  TakeFileManagerMisuses();
   return seen;
 }
 

@@ -1,7 +1,8 @@
 // Host code's class name read as UTF-8 by the plug-in (MatchingServices), whatever encoding host
 // code made it in and whether or not a zero byte follows it, on every host version: ASCII and
 // UTF-8 read where they lie, single-byte and wide text converted by the host, unspecified text
-// rebuilt as Mac Roman, and text that cannot be read matching nothing.
+// rebuilt as Mac Roman, UTF-8 tagged ASCII read as its bytes on hosts before 2017.0, and text that
+// cannot be read matching nothing.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(EncodingsAndVersions, ClassNameTextTest,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// UTF-8 bytes that host code tagged ASCII fail the ASCII test: below 2017.0 the reader takes
+// them where they lie (or a copy, when no zero byte follows) as it takes UTF-8, asking the host
+// for no conversion, and finds the class; from 2017.0 it asks the host for UTF-8, which it cannot
+// make of them, and nothing matches.
+class AsciiTaggedClassNameTest : public TextRegistryTest, public testing::WithParamInterface<HostVersion> {};
+
+TEST_P(AsciiTaggedClassNameTest, IsReadAsItsBytesBelow2017AndMatchesNothingFrom2017) {
+  host::Host host({.version = GetParam().version});
+  const bool inPlace = GetParam().version.value_or(0.0) < 2017.0;
+  for (bool zeroAfter : {true, false}) {
+    EXPECT_EQ(MatchingNames(host, HostText("IOPCID\xC3\xA9vice", host::kEncodingASCII, zeroAfter)),
+              inPlace ? kAccented : Names{})
+        << (zeroAfter ? "a zero byte follows" : "no zero byte follows");
+  }
+  EXPECT_EQ(host.CallCount("PluginGetStringData") + host.CallCount("REALConvertString"), inPlace ? 0 : 2);
+  EXPECT_TRUE(host.TakeExceptions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, AsciiTaggedClassNameTest, testing::ValuesIn(kHostVersions), HostVersionName);
 
 class ForgedClassNameTest : public TextRegistryTest, public testing::WithParamInterface<HostVersion> {};
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "strings/host_string.h"
 #include "text/text_registry.h"
 
 namespace kzr::text_test {
@@ -42,6 +43,7 @@ TEST_P(RaisedExceptionTest, HostCodeSeesWhatTheHostAllowsAndNothingStaysLocked) 
   for (size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].className, GetParam().seen[i].className);
     EXPECT_EQ(seen[i].message, GetParam().seen[i].message);
+    EXPECT_EQ(seen[i].messageEncoding, seen[i].message ? std::optional<uint32_t>(host::kEncodingUTF8) : std::nullopt);
     EXPECT_EQ(seen[i].errorNumber, GetParam().seen[i].errorNumber);
   }
 }

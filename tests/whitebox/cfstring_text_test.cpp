@@ -60,6 +60,7 @@ const BufferCase kBufferCases[] = {
     {"NinetyNineUnitsOnTheStack", 99, 'x', {}},
     {"NinetyNineThreeByteUnitsStillFit", 99, 0x20AC, {}},
     {"HundredUnitsInSixHundredHeapBytes", 100, 'x', {600}},
+    {"HundredThreeByteUnitsInSixHundredHeapBytes", 100, 0x20AC, {600}},
     {"ThousandUnits", 1000, 0x20AC, {6000}},
 };
 
@@ -76,6 +77,7 @@ TEST_P(CFStringBufferTest, TheBufferLivesWhereTheLengthSays) {
   std::string expected;
   for (size_t i = 0; i < buffer.units; ++i) expected += unit;
   EXPECT_EQ(BytesOf(built), expected);
+  EXPECT_EQ(host::StringEncoding(AsHostString(built)), kCFStringEncodingUTF8);
   Release(built);
 }
 

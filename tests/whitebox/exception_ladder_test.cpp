@@ -74,6 +74,7 @@ TEST_P(ExceptionLadderTest, RaisesTheFirstMatchingClauseAndGivesNull) {
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, ladder.className);
   EXPECT_EQ(raised[0].message, ladder.message);
+  EXPECT_EQ(raised[0].messageEncoding, host::kEncodingUTF8);
   EXPECT_EQ(raised[0].errorNumber, 0);
 }
 
@@ -91,6 +92,7 @@ TEST_F(PluginWithHostTest, AFailedMessageIsRaisedFirstAndTheRequestedExceptionFo
   ASSERT_EQ(raised.size(), 2u);
   EXPECT_EQ(raised[0].className, "OutOfBoundsException");
   EXPECT_EQ(raised[0].message, "inner");
+  EXPECT_EQ(raised[0].messageEncoding, host::kEncodingUTF8);
   EXPECT_EQ(raised[1].className, "RuntimeException");
   EXPECT_EQ(raised[1].message, std::nullopt);
 }

@@ -143,6 +143,14 @@ const RouteCase kRouteCases[] = {
      .value = "{deep}/leaf.txt", .calls = {.path = 1, .fsSpec = 1}},
     {.name = "DeepMissingFile", .url = "file://{deep}/new.txt", .kind = Kind::kMissingItem,
      .value = "{deep}/new.txt", .calls = {.parent = 1}},
+    // The path route's 4,096-byte buffer holds a path of 4,095 bytes and its zero; one byte more
+    // does not fit, and the FSSpec route gives the FolderItem.
+    {.name = "LongestPathThePathBufferHolds", .url = "file://{path4095}",
+     .fault = {Fault::Where::kFileManager, "FSGetCatalogInfo", 2}, .kind = Kind::kExistingItem,
+     .value = "{path4095}", .calls = {.path = 1, .loadGlobal = 1, .trueFolderItem = 1}},
+    {.name = "PathOneByteBeyondThePathBuffer", .url = "file://{path4096}",
+     .fault = {Fault::Where::kFileManager, "FSGetCatalogInfo", 2}, .kind = Kind::kExistingItem,
+     .value = "{path4096}", .calls = {.path = 1, .fsSpec = 1}},
 };
 
 // Rows over /proc need it to be a mount point, as it is on Linux.

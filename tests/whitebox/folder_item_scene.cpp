@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstring>
 
-
 namespace kzr::whitebox {
 namespace {
 
@@ -39,11 +38,18 @@ FolderItemScene::FolderItemScene() {
   folder_.MakeFile("a\x01\x1F" "b");
   deep_ = folder_.MakeDeepFolder(std::string(200, 'd'), 4200);
   folder_.MakeFileIn(deep_, "leaf.txt");
+  // Folders of 3,840 to 4,040 path bytes leave room for names of at most 255 bytes that end the
+  // paths at 4,095 and 4,096 bytes.
+  const std::string edge = folder_.MakeDeepFolder(std::string(200, 'e'), 3840);
+  path4095_ = folder_.MakeFileIn(edge, std::string(4095 - edge.size() - 1, 'f'));
+  path4096_ = folder_.MakeFileIn(edge, std::string(4096 - edge.size() - 1, 'g'));
 }
 
 std::string FolderItemScene::Expand(const std::string& pattern, bool asURL) const {
   std::string text = pattern;
   ReplaceAll(&text, "{deep}", asURL ? EscapedPath(deep_) : deep_);
+  ReplaceAll(&text, "{path4095}", asURL ? EscapedPath(path4095_) : path4095_);
+  ReplaceAll(&text, "{path4096}", asURL ? EscapedPath(path4096_) : path4096_);
   ReplaceAll(&text, "{dir}", asURL ? EscapedPath(folder_.path()) : folder_.path());
   return text;
 }

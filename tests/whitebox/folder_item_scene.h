@@ -1,7 +1,8 @@
 // The file system that the folder-item tests meet: a temporary folder holding a file, a folder,
-// a file whose name is not UTF-8, one with control characters in its name, and a file in folders
-// nested past the system's 4,096-byte path limit; with URLs written over it and the host values
-// that a conversion gives, as host code reads them.
+// a file whose name is not UTF-8, one with control characters in its name, a file in folders
+// nested past the system's 4,096-byte path limit, and two files whose paths are 4,095 and 4,096
+// bytes long (the longest a 4,096-byte path buffer holds with its zero, and one byte more); with
+// URLs written over it and the host values that a conversion gives, as host code reads them.
 #ifndef KZR_TESTS_WHITEBOX_FOLDER_ITEM_SCENE_H
 #define KZR_TESTS_WHITEBOX_FOLDER_ITEM_SCENE_H
 
@@ -35,11 +36,13 @@ struct HostValue {
 
 class FolderItemScene {
  public:
-  // Makes file.txt, dir/, "caf\xE9" (not UTF-8), "a\x01\x1F" "b", and deep/.../leaf.txt.
+  // Makes file.txt, dir/, "caf\xE9" (not UTF-8), "a\x01\x1F" "b", deep/.../leaf.txt and the
+  // files of 4,095 and 4,096 path bytes.
   FolderItemScene();
 
-  // `pattern` with "{dir}" and "{deep}" replaced by the scene's folder and its deep folder, as a
-  // URL writes them (`asURL`) or as paths are.
+  // `pattern` with "{dir}" and "{deep}" replaced by the scene's folder and its deep folder, and
+  // "{path4095}" and "{path4096}" by the paths of those two files, as a URL writes them (`asURL`)
+  // or as paths are.
   std::string Expand(const std::string& pattern, bool asURL) const;
   // Returns a new URL the caller owns of the expanded `pattern`, relative to the expanded `base`
   // when one is given; null when the text makes no URL.
@@ -53,6 +56,8 @@ class FolderItemScene {
  private:
   files::TemporaryFolder folder_;
   std::string deep_;
+  std::string path4095_;
+  std::string path4096_;
 };
 
 // The white-box fixture of tests that share one scene: made before the suite's first test and

@@ -5,9 +5,11 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/host_exceptions.h"
+#include "strings/host_string.h"
 #include "whitebox/allocation_counter.h"
 #include "whitebox/plugin_with_host.h"
 
@@ -15,11 +17,13 @@ namespace kzr::host {
 
 // For comparing what host code saw with what a case expects, and printing it.
 static bool operator==(const RaisedException& a, const RaisedException& b) {
-  return a.className == b.className && a.message == b.message && a.errorNumber == b.errorNumber;
+  return a.className == b.className && a.message == b.message && a.errorNumber == b.errorNumber &&
+         a.messageEncoding == b.messageEncoding;
 }
 
 [[maybe_unused]] static void PrintTo(const RaisedException& raised, std::ostream* out) {
-  *out << raised.className << "(" << raised.message.value_or("nil") << ", " << raised.errorNumber << ")";
+  *out << raised.className << "(" << raised.message.value_or("nil") << ", " << raised.errorNumber << ", encoding "
+       << raised.messageEncoding.value_or(0) << ")";
 }
 
 }  // namespace kzr::host
@@ -28,6 +32,13 @@ namespace kzr::whitebox {
 namespace {
 
 using kzr::whitebox::operator<<;
+
+// What host code sees of a raise: every message the plug-in builds is UTF-8.
+host::RaisedException Seen(const char* className, std::optional<std::string> message, int32_t errorNumber) {
+  std::optional<uint32_t> encoding;
+  if (message) encoding = host::kEncodingUTF8;
+  return {className, std::move(message), errorNumber, encoding};
+}
 
 struct OutOfBoundsCase {
   const char* name;
@@ -68,6 +79,7 @@ TEST_P(OutOfBoundsMessageTest, RaisesOutOfBoundsExceptionWithTheExactText) {
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfBoundsException");
   EXPECT_EQ(raised[0].message, raise.message);
+  EXPECT_EQ(raised[0].messageEncoding, host::kEncodingUTF8);
   EXPECT_EQ(raised[0].errorNumber, 0);
 }
 
@@ -84,6 +96,7 @@ TEST_F(PluginWithHostTest, WithoutItsMessageBufferOutOfBoundsSaysOnlyThat) {
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfBoundsException");
   EXPECT_EQ(raised[0].message, "Out of Bounds");
+  EXPECT_EQ(raised[0].messageEncoding, host::kEncodingUTF8);
 }
 
 struct RaiseCase {
@@ -96,22 +109,22 @@ struct RaiseCase {
 };
 
 const RaiseCase kRaiseCases[] = {
-    {"KnownClass", {}, "NilObjectException", "Service is nil.", 0, {{"NilObjectException", "Service is nil.", 0}}},
-    {"ErrorNumberSet", {}, "NilObjectException", "m", 7, {{"NilObjectException", "m", 7}}},
-    {"UTF8Message", {}, "RuntimeException", "caf\xC3\xA9", 0, {{"RuntimeException", "caf\xC3\xA9", 0}}},
-    {"ClassTheHostDoesNotKnow", {}, "NoSuchException", "the message", 3, {{"RuntimeException", "the message", 3}}},
-    {"NullClassName", {}, nullptr, "the message", 0, {{"RuntimeException", "the message", 0}}},
-    {"NullMessage", {}, "OutOfBoundsException", nullptr, 0, {{"OutOfBoundsException", std::nullopt, 0}}},
-    {"EmptyMessageIsNil", {}, "OutOfBoundsException", "", 0, {{"OutOfBoundsException", std::nullopt, 0}}},
+    {"KnownClass", {}, "NilObjectException", "Service is nil.", 0, {Seen("NilObjectException", "Service is nil.", 0)}},
+    {"ErrorNumberSet", {}, "NilObjectException", "m", 7, {Seen("NilObjectException", "m", 7)}},
+    {"UTF8Message", {}, "RuntimeException", "caf\xC3\xA9", 0, {Seen("RuntimeException", "caf\xC3\xA9", 0)}},
+    {"ClassTheHostDoesNotKnow", {}, "NoSuchException", "the message", 3, {Seen("RuntimeException", "the message", 3)}},
+    {"NullClassName", {}, nullptr, "the message", 0, {Seen("RuntimeException", "the message", 0)}},
+    {"NullMessage", {}, "OutOfBoundsException", nullptr, 0, {Seen("OutOfBoundsException", std::nullopt, 0)}},
+    {"EmptyMessageIsNil", {}, "OutOfBoundsException", "", 0, {Seen("OutOfBoundsException", std::nullopt, 0)}},
     {"WithoutSetPropValueString", {"REALSetPropValueString"}, "NilObjectException", "m", 7,
-     {{"NilObjectException", std::nullopt, 7}}},
+     {Seen("NilObjectException", std::nullopt, 7)}},
     {"OnlySetPropValueInt", {"REALSetPropValueInteger"}, "NilObjectException", "m", 7,
-     {{"NilObjectException", "m", 7}}},
+     {Seen("NilObjectException", "m", 7)}},
     {"NeitherIntegerSetter", {"REALSetPropValueInteger", "REALSetPropValueInt"}, "NilObjectException", "m", 7,
-     {{"NilObjectException", "m", 0}}},
+     {Seen("NilObjectException", "m", 0)}},
     {"WithoutRuntimeRaiseException", {"RuntimeRaiseException"}, "NilObjectException", "m", 0, {}},
     {"WithoutPluginNewInstance", {"PluginNewInstance"}, "NilObjectException", "m", 0, {}},
-    {"WithoutUnlockObject", {"REALUnlockObject"}, "NilObjectException", "m", 0, {{"NilObjectException", "m", 0}}},
+    {"WithoutUnlockObject", {"REALUnlockObject"}, "NilObjectException", "m", 0, {Seen("NilObjectException", "m", 0)}},
 };
 
 class RaiseExceptionTest : public PluginWithHostTest, public testing::WithParamInterface<RaiseCase> {};

@@ -22,6 +22,7 @@ TEST_P(MemoryBlockAllocationTest, AnAllocationFailureThrownByTheHostEndsInOutOfM
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");
   EXPECT_EQ(raised[0].message, "Failed to allocate a memoryblock with 7 bytes in size.");
+  EXPECT_EQ(raised[0].messageEncoding, host::kEncodingUTF8);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThrowingEntries, MemoryBlockAllocationTest, testing::Values("newMemoryBlock", "memoryBlockGetPtr"));

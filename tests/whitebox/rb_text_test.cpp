@@ -83,6 +83,16 @@ const ReadCase kReadCases[] = {
     {"UTF8Below2017InPlace", 2016.4, "caf\xC3\xA9", kCFStringEncodingUTF8, true, Source::kInPlace, "caf\xC3\xA9"},
     {"UTF8Below2017Copied", 2016.4, "caf\xC3\xA9", kCFStringEncodingUTF8, false, Source::kCopy, "caf\xC3\xA9"},
     {"UTF8OnOldestHostInPlace", 2011.0, "caf\xC3\xA9", kCFStringEncodingUTF8, true, Source::kInPlace, "caf\xC3\xA9"},
+    // Text tagged ASCII that holds bytes of 0x80 and above fails the ASCII test; below 2017.0 it is
+    // read where it lies all the same, as UTF-8 is; from 2017.0 the host cannot give it as UTF-8.
+    {"ASCIITaggedHighBytesOn2012InPlace", 2012.0, "caf\xC3\xA9", kCFStringEncodingASCII, true, Source::kInPlace,
+     "caf\xC3\xA9"},
+    {"ASCIITaggedHighBytesOn2016InPlace", 2016.4, "\xE9t\xE9", kCFStringEncodingASCII, true, Source::kInPlace,
+     "\xE9t\xE9"},
+    {"ASCIITaggedHighBytesOn2016Copied", 2016.4, "caf\xC3\xA9", kCFStringEncodingASCII, false, Source::kCopy,
+     "caf\xC3\xA9"},
+    {"ASCIITaggedHighBytesFrom2017", 2017.0, "caf\xC3\xA9", kCFStringEncodingASCII, true, Source::kStringDataRefused,
+     ""},
     {"UTF8From2017", 2017.0, "caf\xC3\xA9", kCFStringEncodingUTF8, true, Source::kStringData, "caf\xC3\xA9"},
     {"UTF8From2017NotFollowedByZero", 2019.1, "caf\xC3\xA9", kCFStringEncodingUTF8, false, Source::kStringData,
      "caf\xC3\xA9"},

@@ -109,6 +109,24 @@ TEST_F(UTF32OnOlderHostTest, From800BytesTheBufferIsAZeroFilledHeapBlockForTwoUn
   Release(built);
 }
 
+// Code points beyond the basic plane take two units each: the buffers are full, the stack's 399
+// units with 199 of them and their terminator, the heap block's 401 with 200.
+TEST_F(UTF32OnOlderHostTest, TwoUnitsForEveryCodePointFillTheBuffersToTheirEnd) {
+  for (const size_t codePoints : {size_t(199), size_t(200)}) {
+    SCOPED_TRACE(codePoints);
+    const std::string input = BytesOfCodePoints(std::vector<uint32_t>(codePoints, 0x1F600));
+    HeapCallCounter counter;
+    REALstring built = REALBuildUnicodeString(input.data(), static_cast<long long>(input.size()), kCFStringEncodingUTF32);
+    EXPECT_EQ(counter.Stop().zeroFilledBlocks,
+              codePoints == 199 ? std::vector<size_t>{} : std::vector<size_t>{(2 * 200 + 1) * 2});
+    std::string expected;
+    for (size_t i = 0; i < codePoints; ++i) expected += "\xF0\x9F\x98\x80";
+    EXPECT_EQ(BytesOf(built), expected);
+    EXPECT_EQ(host::StringEncoding(AsHostString(built)), kCFStringEncodingUTF8);
+    Release(built);
+  }
+}
+
 TEST_F(UTF32OnOlderHostTest, WithoutTheHeapBlockTheResultIsNullAndTheHostIsNotCalled) {
   REALstring built = nullptr;
   ZeroFilledBlocksFor(800, &built, 1);

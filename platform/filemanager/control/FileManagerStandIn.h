@@ -17,6 +17,11 @@
 // - An FSSpec holds the parent directory's ID (2 with the volume's number for a child of a
 //   volume root; 1 with that number for the root itself) and the name's UTF-8 bytes; a name of
 //   more than 63 bytes is cut and ends in "#" and the object's node ID in hexadecimal.
+// - A call that fails, for whatever reason, fills every output it was given with the poison of
+//   standin/poison.h (every byte 0xA5): its FSRef, catalog information, name, FSSpec, flag, and
+//   the path buffer, a text of 0xA5 as long as it holds. The File Manager promises nothing about the outputs of a
+//   failed call. An FSRef of the poison handed to a call fails it with nsvErr and is booked as
+//   misuse.
 //
 // The stand-in is single-threaded, like the host that calls the plug-in.
 #ifndef KZR_PLATFORM_FILEMANAGER_STANDIN_H
@@ -24,7 +29,9 @@
 
 #include <CoreServices/CoreServices.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #define KZR_FM_CONTROL __attribute__((visibility("default")))
 
@@ -33,7 +40,7 @@ namespace kzr::fm {
 // ---- Calls and faults ----
 
 // Makes the `nth` call from now (1: the next) of the named File Manager function fail with ioErr,
-// writing no output. One countdown per function: arming again replaces it; `nth` below 1
+// its outputs filled with the poison. One countdown per function: arming again replaces it; `nth` below 1
 // disarms it. False for a name that is no File Manager function here.
 KZR_FM_CONTROL bool FailCall(const char* function, int nth);
 // Disarms every countdown and zeroes InjectedFaultCount.
@@ -44,6 +51,13 @@ KZR_FM_CONTROL int InjectedFaultCount();
 // for a name that is no File Manager function here.
 KZR_FM_CONTROL int CallCount(const char* function);
 KZR_FM_CONTROL void ResetCallCounts();
+
+// ---- Misuse ----
+
+// FSRefs of the poison handed to a call since the last clear, with one line each naming the call.
+KZR_FM_CONTROL size_t MisuseCount();
+KZR_FM_CONTROL std::vector<std::string> MisuseReports();
+KZR_FM_CONTROL void ClearMisuseReports();
 
 // ---- Paths for the host ----
 

@@ -1,8 +1,12 @@
 // FSGetCatalogInfo: the node ID, the name, the FSSpec and the parent's FSRef of an object, each
-// worked out before any output is written (an output may be the FSRef passed in).
+// worked out before any output is written (an output may be the FSRef passed in). A call that
+// fails fills every output with the poison.
+#include <standin/poison.h>
+
 #include <cstring>
 
 #include "call_book.h"
+#include "misuse_book.h"
 #include "names.h"
 #include "object_table.h"
 
@@ -56,19 +60,14 @@ void WriteIfAsked(Record* output, const Record& answer) {
   if (output != nullptr) std::memcpy(output, &answer, sizeof answer);
 }
 
-}  // namespace
-}  // namespace kzr::fm
-
-extern "C" {
-
-OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
-                       HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
-  using namespace kzr::fm;
+OSErr CatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo, HFSUniStr255* outName,
+                  FSSpec* fsSpec, FSRef* parentRef) {
   if (EnterCall(Call::kFSGetCatalogInfo)) return ioErr;
   if (ref == nullptr || (whichInfo & ~static_cast<FSCatalogInfoBitmap>(kFSCatInfoNodeID)) != 0 ||
       (whichInfo != 0 && catalogInfo == nullptr)) {
     return paramErr;
   }
+  if (RefusedPoison(ref, "FSGetCatalogInfo")) return nsvErr;
   uint32_t index = 0;
   WalkedObject object;
   OSErr result = noErr;
@@ -81,6 +80,22 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
   WriteIfAsked(fsSpec, answers.fsSpecAnswer);
   WriteIfAsked(parentRef, answers.parent);
   return noErr;
+}
+
+}  // namespace
+}  // namespace kzr::fm
+
+extern "C" {
+
+OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
+                       HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
+  const OSErr result = kzr::fm::CatalogInfo(ref, whichInfo, catalogInfo, outName, fsSpec, parentRef);
+  const bool failed = result != noErr;
+  kzr::standin::PoisonWhenFailed(failed, catalogInfo);
+  kzr::standin::PoisonWhenFailed(failed, outName);
+  kzr::standin::PoisonWhenFailed(failed, fsSpec);
+  kzr::standin::PoisonWhenFailed(failed, parentRef);
+  return result;
 }
 
 }  // extern "C"

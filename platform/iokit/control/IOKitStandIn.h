@@ -10,6 +10,14 @@
 // - Handles are numbers from 0x1003 up, never reused; every IOIteratorNext, IORegistryGetRootEntry
 //   and iterator call hands out a new one. A released or never handed-out handle, or one of the
 //   wrong kind, fails with kIOReturnBadArgument (0 or NULL) and is reported as misuse.
+// - A call that returns a kern_return_t other than kIOReturnSuccess, for whatever reason (an armed
+//   fault, a bad argument, a path too long), fills each out-parameter it was given with the poison
+//   of standin/poison.h: every byte 0xA5. Its iterator is then 0xA5A5A5A5, which is never a
+//   handle (a call handed it is reported as misuse naming the poison), its dictionary an address
+//   where no CF object lies, its busy state 0xA5A5A5A5, its name or path buffer a text of 127 or
+//   511 bytes 0xA5. macOS promises nothing about the outputs of a failed call.
+// - Names and class names are cut to 127 bytes and a zero; a path that does not fit in 512 bytes
+//   with its zero is refused (kIOReturnBadArgument).
 // - Plane names: a null, empty or unregistered plane gives the default name in
 //   IORegistryEntryGetNameInPlane and kIOReturnBadArgument (NULL) in the path and iterator calls.
 //   An entry without links in a registered plane has valid empty child and parent iterators there.
@@ -135,7 +143,7 @@ constexpr const char* kAnyIOKitCall = "*";
 
 // Makes the `nth` call from now (1: the next) of the named I/O Kit function fail with its error
 // result: a non-zero kern_return_t, a 0 handle or count, NULL, or for IOIteratorReset no reset
-// (a failing IOIteratorNext gives 0 and does not move the iterator). Outputs are not written.
+// (a failing IOIteratorNext gives 0 and does not move the iterator). Outputs get the poison.
 // A failing IOObjectRelease still drops the reference (a release cannot be retried); a failing
 // IOServiceGetMatchingServices still consumes its dictionary. One countdown per function: arming
 // again replaces it; `nth` below 1 disarms it. The countdown of kAnyIOKitCall runs beside those of

@@ -5,6 +5,8 @@
 
 #include <IOKit/IOKitLib.h>
 
+#include <standin/poison.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,6 +28,28 @@ io_object_t OpenEntryHandle(uint32_t entry);
 io_iterator_t OpenIteratorHandle(std::vector<uint32_t> entries);
 // Writes `text` and a zero into `buffer`, cut to `capacity` - 1 bytes.
 void CopyCut(const std::string& text, char* buffer, size_t capacity);
+
+// Returns `result`; when it is a failure, first fills every out-parameter given (those not null)
+// with the poison, whatever made the call fail: callers may trust no output of a failed call.
+template <typename... Outputs>
+kern_return_t Poisoned(kern_return_t result, Outputs*... outputs) {
+  (standin::PoisonWhenFailed(result != kIOReturnSuccess, outputs), ...);
+  return result;
+}
+
+// The text out-parameter of a call, filled with a text of the poison when the call fails.
+template <size_t Size>
+struct TextBuffer {
+  char* text;
+};
+using NameBuffer = TextBuffer<sizeof(io_name_t)>;
+using PathBuffer = TextBuffer<sizeof(io_string_t)>;
+
+template <size_t Size>
+kern_return_t Poisoned(kern_return_t result, TextBuffer<Size> buffer) {
+  if (result != kIOReturnSuccess) standin::FillTextWithPoison(buffer.text, Size);
+  return result;
+}
 
 }  // namespace kzr::iokit
 

@@ -1,6 +1,8 @@
 // Handles, their references and the misuse books.
 #include "handle_table.h"
 
+#include <standin/poison.h>
+
 #include <cstdio>
 
 namespace kzr::iokit {
@@ -18,7 +20,9 @@ const char* KindName(HandleKind kind) {
 
 HandleTable::HandleTable() : next_(kFirstHandle) {}
 
+// The poison that failed calls write into their out-parameters is never handed out.
 Handle HandleTable::Open(HandleRecord record) {
+  if (next_ == standin::kPoisonWord) ++next_;
   if (next_ == 0) return 0;
   Handle handle = next_++;
   open_.emplace(handle, std::move(record));
@@ -29,6 +33,10 @@ HandleRecord* HandleTable::FindAny(Handle handle, const char* call) {
   auto found = open_.find(handle);
   if (found != open_.end()) return &found->second;
   if (handle == 0) return nullptr;
+  if (handle == standin::kPoisonWord) {
+    ReportMisuse(handle, call, "is the poison a failed call left in its out-parameter");
+    return nullptr;
+  }
   bool handedOut = handle >= kFirstHandle && (next_ == 0 || handle < next_);
   ReportMisuse(handle, call, handedOut ? "was released already" : "was never handed out");
   return nullptr;

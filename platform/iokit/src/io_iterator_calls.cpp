@@ -1,6 +1,7 @@
 // Iterators: over an entry's children or parents in a plane, and stepping through any iterator.
 // An entry with no links in a registered plane gets a valid empty iterator; a null, empty or
-// unregistered plane name is a bad argument and gives no iterator.
+// unregistered plane name is a bad argument and gives no iterator. A call that fails fills its
+// out-parameter with the poison.
 #include <IOKit/IOKitLib.h>
 
 #include "call_support.h"
@@ -54,11 +55,11 @@ void IOIteratorReset(io_iterator_t iterator) {
 // Hands the caller a new iterator over the entry's children in the plane.
 kern_return_t IORegistryEntryGetChildIterator(io_registry_entry_t entry, const io_name_t plane,
                                               io_iterator_t* iterator) {
-  return OpenLinkIterator(entry, plane, iterator, Call::IORegistryEntryGetChildIterator, true);
+  return Poisoned(OpenLinkIterator(entry, plane, iterator, Call::IORegistryEntryGetChildIterator, true), iterator);
 }
 
 // Hands the caller a new iterator over the entry's parents in the plane.
 kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t entry, const io_name_t plane,
                                                io_iterator_t* iterator) {
-  return OpenLinkIterator(entry, plane, iterator, Call::IORegistryEntryGetParentIterator, false);
+  return Poisoned(OpenLinkIterator(entry, plane, iterator, Call::IORegistryEntryGetParentIterator, false), iterator);
 }

@@ -6,6 +6,25 @@
 
 using namespace kzr::iokit;
 
+namespace {
+
+// An entry's class name; "IOUserIterator" for an iterator.
+kern_return_t CopyClassName(io_object_t object, char* className) {
+  if (EnterCall(Call::IOObjectGetClass, object)) return kIOReturnError;
+  const HandleRecord* record = Handles().FindAny(object, CallName(Call::IOObjectGetClass));
+  if (!record || !className) return kIOReturnBadArgument;
+  if (record->kind == HandleKind::Iterator) {
+    CopyCut("IOUserIterator", className, sizeof(io_name_t));
+    return kIOReturnSuccess;
+  }
+  const Entry* entry = EntryOfRecord(*record);
+  if (!entry) return kIOReturnBadArgument;
+  CopyCut(TheRegistry().strings.Text(entry->className), className, sizeof(io_name_t));
+  return kIOReturnSuccess;
+}
+
+}  // namespace
+
 const mach_port_t kIOMasterPortDefault = MACH_PORT_NULL;
 
 // Drops one of the caller's references to `object`; an injected fault drops it all the same.
@@ -24,19 +43,9 @@ kern_return_t IOObjectRetain(io_object_t object) {
   return kIOReturnSuccess;
 }
 
-// An entry's class name; "IOUserIterator" for an iterator.
+// An entry's class name, cut to 127 bytes; "IOUserIterator" for an iterator.
 kern_return_t IOObjectGetClass(io_object_t object, io_name_t className) {
-  if (EnterCall(Call::IOObjectGetClass, object)) return kIOReturnError;
-  const HandleRecord* record = Handles().FindAny(object, CallName(Call::IOObjectGetClass));
-  if (!record || !className) return kIOReturnBadArgument;
-  if (record->kind == HandleKind::Iterator) {
-    CopyCut("IOUserIterator", className, sizeof(io_name_t));
-    return kIOReturnSuccess;
-  }
-  const Entry* entry = EntryOfRecord(*record);
-  if (!entry) return kIOReturnBadArgument;
-  CopyCut(TheRegistry().strings.Text(entry->className), className, sizeof(io_name_t));
-  return kIOReturnSuccess;
+  return Poisoned(CopyClassName(object, className), NameBuffer{className});
 }
 
 // The kernel's retain count of an entry; for an iterator, the references held on its handle.

@@ -1,4 +1,5 @@
-// The registry's root, and an entry's name and path in a plane and its properties.
+// The registry's root, and an entry's name and path in a plane and its properties. A call that
+// fails fills its out-parameter with the poison.
 #include <IOKit/IOKitLib.h>
 
 #include "call_log.h"
@@ -8,15 +9,9 @@
 
 using namespace kzr::iokit;
 
-// Returns a new handle to the root that the caller owns; 0 for another port than the default.
-io_registry_entry_t IORegistryGetRootEntry(mach_port_t masterPort) {
-  if (EnterCall(Call::IORegistryGetRootEntry) || masterPort != kIOMasterPortDefault) return IO_OBJECT_NULL;
-  return OpenEntryHandle(kRootEntry);
-}
+namespace {
 
-// The entry's name in the plane, or its default name when it has none there or the plane is
-// null, empty or unknown; cut to 127 bytes.
-kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_name_t plane, io_name_t name) {
+kern_return_t CopyNameInPlane(io_registry_entry_t entry, const char* plane, char* name) {
   if (EnterCall(Call::IORegistryEntryGetNameInPlane, entry)) return kIOReturnError;
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryGetNameInPlane);
   if (position == kNoEntry || !name) return kIOReturnBadArgument;
@@ -26,9 +21,7 @@ kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_
   return kIOReturnSuccess;
 }
 
-// The path of the entry in the plane; kIOReturnBadArgument when it does not fit in 512 bytes
-// with its zero, or for an unknown plane; kIOReturnNotAttached when the entry is not in the plane.
-kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t plane, io_string_t path) {
+kern_return_t CopyPathInPlane(io_registry_entry_t entry, const char* plane, char* path) {
   if (EnterCall(Call::IORegistryEntryGetPath, entry)) return kIOReturnError;
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryGetPath);
   const Registry& registry = TheRegistry();
@@ -41,10 +34,8 @@ kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t 
   return kIOReturnSuccess;
 }
 
-// Hands the caller a new mutable dictionary with the entry's properties, every value built anew
-// (see CreateFreshCopy); only the default allocator and options 0 are accepted.
-kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMutableDictionaryRef* properties,
-                                                CFAllocatorRef allocator, IOOptionBits options) {
+kern_return_t CopyProperties(io_registry_entry_t entry, CFMutableDictionaryRef* properties, CFAllocatorRef allocator,
+                             IOOptionBits options) {
   if (EnterCall(Call::IORegistryEntryCreateCFProperties, entry)) return kIOReturnError;
   const char* call = CallName(Call::IORegistryEntryCreateCFProperties);
   uint32_t position = EntryForCall(entry, Call::IORegistryEntryCreateCFProperties);
@@ -59,4 +50,31 @@ kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMut
   LogPropertiesHandedOut(copy, position);
   *properties = copy;
   return kIOReturnSuccess;
+}
+
+}  // namespace
+
+// Returns a new handle to the root that the caller owns; 0 for another port than the default.
+io_registry_entry_t IORegistryGetRootEntry(mach_port_t masterPort) {
+  if (EnterCall(Call::IORegistryGetRootEntry) || masterPort != kIOMasterPortDefault) return IO_OBJECT_NULL;
+  return OpenEntryHandle(kRootEntry);
+}
+
+// The entry's name in the plane, or its default name when it has none there or the plane is
+// null, empty or unknown; cut to 127 bytes.
+kern_return_t IORegistryEntryGetNameInPlane(io_registry_entry_t entry, const io_name_t plane, io_name_t name) {
+  return Poisoned(CopyNameInPlane(entry, plane, name), NameBuffer{name});
+}
+
+// The path of the entry in the plane; kIOReturnBadArgument when it does not fit in 512 bytes
+// with its zero, or for an unknown plane; kIOReturnNotAttached when the entry is not in the plane.
+kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t plane, io_string_t path) {
+  return Poisoned(CopyPathInPlane(entry, plane, path), PathBuffer{path});
+}
+
+// Hands the caller a new mutable dictionary with the entry's properties, every value built anew
+// (see CreateFreshCopy); only the default allocator and options 0 are accepted.
+kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMutableDictionaryRef* properties,
+                                                CFAllocatorRef allocator, IOOptionBits options) {
+  return Poisoned(CopyProperties(entry, properties, allocator, options), properties);
 }

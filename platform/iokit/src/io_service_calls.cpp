@@ -1,6 +1,7 @@
 // Services: matching dictionaries by class, the iterator over the matching services, and the busy
 // state. A matching dictionary names the class under "IOProviderClass"; nothing else in it counts.
-// When nothing matches, the call still succeeds with a valid empty iterator.
+// When nothing matches, the call still succeeds with a valid empty iterator. A call that fails fills
+// its out-parameter with the poison.
 #include <IOKit/IOKitLib.h>
 
 #include "call_support.h"
@@ -21,6 +22,28 @@ bool ClassOfMatching(CFDictionaryRef matching, std::string* className) {
   return TextOfCFString(CFDictionaryGetValue(matching, ProviderClassKey()), className);
 }
 
+kern_return_t OpenMatchingIterator(mach_port_t masterPort, CFDictionaryRef matching, io_iterator_t* existing) {
+  bool fails = EnterCall(Call::IOServiceGetMatchingServices);
+  std::string className;
+  bool named = matching && ClassOfMatching(matching, &className);
+  if (matching) CFRelease(matching);
+  if (fails) return kIOReturnError;
+  if (!named || !existing || masterPort != kIOMasterPortDefault) return kIOReturnBadArgument;
+  Registry& registry = TheRegistry();
+  io_iterator_t iterator = OpenIteratorHandle(ServicesOfClass(registry, registry.strings.Find(className)));
+  if (!iterator) return kIOReturnNoMemory;
+  *existing = iterator;
+  return kIOReturnSuccess;
+}
+
+kern_return_t ReadBusyState(io_service_t service, uint32_t* busyState) {
+  if (EnterCall(Call::IOServiceGetBusyState, service)) return kIOReturnError;
+  uint32_t entry = EntryForCall(service, Call::IOServiceGetBusyState);
+  if (entry == kNoEntry || !busyState) return kIOReturnBadArgument;
+  *busyState = TheRegistry().EntryAt(entry)->busyState;
+  return kIOReturnSuccess;
+}
+
 }  // namespace
 
 // Returns a matching dictionary that the caller owns, or NULL for a null or non-UTF-8 name.
@@ -38,23 +61,9 @@ CFMutableDictionaryRef IOServiceMatching(const char* name) {
 // services of the class in registry order.
 kern_return_t IOServiceGetMatchingServices(mach_port_t masterPort, CFDictionaryRef matching,
                                            io_iterator_t* existing) {
-  bool fails = EnterCall(Call::IOServiceGetMatchingServices);
-  std::string className;
-  bool named = matching && ClassOfMatching(matching, &className);
-  if (matching) CFRelease(matching);
-  if (fails) return kIOReturnError;
-  if (!named || !existing || masterPort != kIOMasterPortDefault) return kIOReturnBadArgument;
-  Registry& registry = TheRegistry();
-  io_iterator_t iterator = OpenIteratorHandle(ServicesOfClass(registry, registry.strings.Find(className)));
-  if (!iterator) return kIOReturnNoMemory;
-  *existing = iterator;
-  return kIOReturnSuccess;
+  return Poisoned(OpenMatchingIterator(masterPort, matching, existing), existing);
 }
 
 kern_return_t IOServiceGetBusyState(io_service_t service, uint32_t* busyState) {
-  if (EnterCall(Call::IOServiceGetBusyState, service)) return kIOReturnError;
-  uint32_t entry = EntryForCall(service, Call::IOServiceGetBusyState);
-  if (entry == kNoEntry || !busyState) return kIOReturnBadArgument;
-  *busyState = TheRegistry().EntryAt(entry)->busyState;
-  return kIOReturnSuccess;
+  return Poisoned(ReadBusyState(service, busyState), busyState);
 }

@@ -2,6 +2,7 @@
 // options the parser takes for it (command_line.cpp); the whole usage lists every command.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 
 #include "command_line/command_line.h"
@@ -33,11 +34,12 @@ const CommandHelp kCommandHelp[] = {
      "kzr-ioreg drives --json"},
     {Command::kGpu, "gpu", "every accelerator's statistics, the one given to host code marked",
      "Exit 3 when no accelerator publishes statistics.\n", "kzr-ioreg gpu"},
-    {Command::kFind, "find [--plane NAME] [TESTS] [-i]", "the entries that pass every test given, one path a line",
+    {Command::kFind, "find [--plane NAME] [TESTS] [-i] [-l]", "the entries that pass every test given, one path a line",
      "Exit 3 when no entry passes.\n", "kzr-ioreg find --class IOMedia --key \"BSD Name\" --value disk1"},
     {Command::kDiff, "diff [--plane NAME] A B", "what differs between two snapshots",
      "Exit 0 the same, 1 different, 2 trouble. A and B are \"[PLANE=]FILE\"; a file of text or\n"
-     "`ioreg -a` output without PLANE= is read in --plane's plane.\n",
+     "`ioreg -a` output without PLANE= is read in --plane's plane. Values are compared member by\n"
+     "member, each change at its key path: '   \"Classes\".\"IOUSBPipe\": 27 \u2192 29'.\n",
      "kzr-ioreg diff --plane IODeviceTree before.txt after.txt"},
     {Command::kHtml, "html [-o FILE]", "one self-contained HTML page of the registry to browse", "",
      "kzr-ioreg html --snapshot MacBookPro6,2.ioreg -o registry.html"},
@@ -58,7 +60,7 @@ void WriteOptions(Command command, std::ostream& out) {
   for (const OptionHelp& option : OptionsOf(command)) {
     const std::string help = option.help;
     const size_t gap = help.find("  ");
-    std::string head = "  " + std::string(option.name) + " " + help.substr(0, gap);
+    std::string head = "  " + option.name + " " + help.substr(0, gap);
     head.resize(std::max<size_t>(head.size() + 1, 30), ' ');
     out << head << help.substr(help.find_first_not_of(' ', gap)) << "\n";
   }
@@ -94,13 +96,23 @@ std::string WholeUsage() {
          "  --host-version V            the version the host reports (default 2019.1; \"none\")\n"
          "  --plugin PATH               the plug-in to load: the library built here or the Mac's Mach-O\n"
          "                              archive (default: $KZR_PLUGIN_PATH, else the library built here)\n"
-         "  --json                      JSON output\n"
-         "  -h, --help                  this text; `kzr-ioreg COMMAND --help`: the command's options\n\n"
+         "  --json                      JSON output (not of html, registered and ioreg, whose -a\n"
+         "                              gives a property list)\n"
+         "  -q, --quiet                 no warnings of the snapshots loaded (by default each is one\n"
+         "                              line of at most 120 columns; with --json, one JSON list)\n"
+         "  --verbose                   the warnings whole\n"
+         "  -h, --help                  this text; `kzr-ioreg COMMAND --help`: the command's options\n"
+         "  --version                   the browser's version and the plug-in it loads\n\n"
       << kExitCodes;
   return out.str();
 }
 
 }  // namespace
+
+std::string VersionText(const std::string& pluginPath) {
+  const char* missing = std::filesystem::exists(pluginPath) ? "" : " (not built yet: `make run` builds it)";
+  return std::string("kzr-ioreg ") + KZR_VERSION + "\nplug-in: KZRIORegistry.dylib " + KZR_VERSION + " from " + pluginPath + missing + "\n";
+}
 
 std::string UsageText(std::optional<Command> command) {
   const CommandHelp* help = command ? HelpOf(*command) : nullptr;

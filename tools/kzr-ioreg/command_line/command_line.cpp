@@ -2,9 +2,12 @@
 // command and the operands it takes.
 #include "command_line/command_line.h"
 
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "ioreg/options.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -77,52 +80,67 @@ constexpr CommandSet kEveryCommand = ~CommandSet{0};
 
 struct OptionRule {
   const char* name;
+  const char* alias;                                                 // another name, or null
   bool (*read)(const std::string& value, BrowserOptions& options);  // null: a flag
   bool BrowserOptions::*flag;                                        // what a flag sets
   CommandSet commands;
-  const char* help;  // "VALUE  what it does", as --help lists it
+  const char* value;  // what the option needs, as a usage error says it ("a number of levels")
+  const char* help;   // "VALUE  what it does", as --help lists it
 };
 
 constexpr CommandSet kFind = Only(Command::kFind);
 constexpr CommandSet kPlaneCommands = Only(Command::kTree) | kFind | Only(Command::kDiff);
+// The commands that load snapshots, and so may warn of them.
+constexpr CommandSet kLoading = kEveryCommand & ~Only(Command::kRegistered);
 
 // A command's own options first, then those most commands take (--help lists them in this order).
 const OptionRule kOptionRules[] = {
-    {"--plane", ReadPlane, nullptr, kPlaneCommands, "NAME  the plane (default IOService; `planes` lists them)"},
-    {"--name", ReadFindTest<&BrowserOptions::findName>, nullptr, kFind, "TEXT  the Name holds TEXT"},
-    {"--class", ReadFindTest<&BrowserOptions::findClass>, nullptr, kFind,
+    {"--plane", nullptr, ReadPlane, nullptr, kPlaneCommands, "a plane's name", "NAME  the plane (default IOService; `planes` lists them)"},
+    {"--name", nullptr, ReadFindTest<&BrowserOptions::findName>, nullptr, kFind, "a text", "TEXT  the Name holds TEXT"},
+    {"--class", nullptr, ReadFindTest<&BrowserOptions::findClass>, nullptr, kFind, "a class name",
      "NAME  the IOClass is NAME or a class derived from it (as match takes it)"},
-    {"--class-contains", ReadFindTest<&BrowserOptions::findClassContaining>, nullptr, kFind, "TEXT  the IOClass holds TEXT"},
-    {"--key", ReadFindTest<&BrowserOptions::findKey>, nullptr, kFind, "KEY  a property key at any depth is KEY"},
-    {"--value", ReadFindTest<&BrowserOptions::findValue>, nullptr, kFind,
+    {"--class-contains", nullptr, ReadFindTest<&BrowserOptions::findClassContaining>, nullptr, kFind, "a text",
+     "TEXT  the IOClass holds TEXT"},
+    {"--key", nullptr, ReadFindTest<&BrowserOptions::findKey>, nullptr, kFind, "a key", "KEY  a property key at any depth is KEY"},
+    {"--value", nullptr, ReadFindTest<&BrowserOptions::findValue>, nullptr, kFind, "a text",
      "TEXT  a value at any depth holds TEXT (within KEY's value, with --key)"},
-    {"-i", nullptr, &BrowserOptions::ignoreCase, kFind, "      --name, --key and --value ignore case"},
-    {"--depth", ReadDepth, nullptr, Only(Command::kTree), "N  levels below the root (default: all)"},
-    {"-l", nullptr, &BrowserOptions::properties, Only(Command::kTree), "      with each entry's properties"},
-    {"-o", ReadOutput, nullptr, Only(Command::kHtml), "FILE  the file to write (default: standard output)"},
-    {"--snapshot", ReadSnapshot, nullptr, kEveryCommand & ~Only(Command::kDiff),
+    {"-i", nullptr, nullptr, &BrowserOptions::ignoreCase, kFind, "", "      --name, --key and --value ignore case"},
+    {"--depth", nullptr, ReadDepth, nullptr, Only(Command::kTree), "a number of levels", "N  levels below the root (default: all)"},
+    {"-l", nullptr, nullptr, &BrowserOptions::properties, Only(Command::kTree) | kFind, "", "      with each entry's properties"},
+    {"-o", nullptr, ReadOutput, nullptr, Only(Command::kHtml), "a file", "FILE  the file to write (default: standard output)"},
+    {"--snapshot", nullptr, ReadSnapshot, nullptr, kLoading & ~Only(Command::kDiff), "a file, [PLANE=]FILE",
      "[PLANE=]FILE  a snapshot to load (repeatable; default: the bundled sample)"},
-    {"--host-version", ReadHostVersion, nullptr, kEveryCommand, "V  the version the host reports (default 2019.1; \"none\")"},
-    {"--plugin", ReadPlugin, nullptr, kEveryCommand, "PATH  the plug-in to load, ELF or Mach-O (default: $KZR_PLUGIN_PATH, else the one built here)"},
-    {"--json", nullptr, &BrowserOptions::json,
-     kEveryCommand & ~Only(Command::kRegistered) & ~Only(Command::kHelp) & ~Only(Command::kHtml) & ~Only(Command::kIoreg),
+    {"--host-version", nullptr, ReadHostVersion, nullptr, kEveryCommand, "a version number or \"none\"",
+     "V  the version the host reports (default 2019.1; \"none\")"},
+    {"--plugin", nullptr, ReadPlugin, nullptr, kEveryCommand, "a plug-in's file",
+     "PATH  the plug-in to load, ELF or Mach-O (default: $KZR_PLUGIN_PATH, else the one built here)"},
+    {"--json", nullptr, nullptr, &BrowserOptions::json, kLoading & ~Only(Command::kHtml) & ~Only(Command::kIoreg), "",
      "      JSON output"},
+    {"-q", "--quiet", nullptr, &BrowserOptions::quiet, kLoading, "", "      no warnings of the snapshots loaded"},
+    {"--verbose", nullptr, nullptr, &BrowserOptions::verbose, kLoading, "", "      the snapshots' warnings whole"},
 };
 
 struct CommandRule {
   const char* name;
   Command command;
   size_t operands;
+  const char* needs;  // what a usage error says the command needs ("one path"), "" for no operand
 };
 
 const CommandRule kCommandRules[] = {
-    {"tree", Command::kTree, 0},   {"show", Command::kShow, 1},
-    {"child", Command::kChild, 2}, {"match", Command::kMatch, 1},
-    {"drives", Command::kDrives, 0}, {"gpu", Command::kGpu, 0},
-    {"find", Command::kFind, 0},     {"diff", Command::kDiff, 2},
-    {"html", Command::kHtml, 0},     {"registered", Command::kRegistered, 0},
-    {"planes", Command::kPlanes, 0}, {"help", Command::kHelp, 0},
-    {"ioreg", Command::kIoreg, 0},
+    {"tree", Command::kTree, 0, ""},
+    {"show", Command::kShow, 1, "one path"},
+    {"child", Command::kChild, 2, "a path and an index"},
+    {"match", Command::kMatch, 1, "one class name"},
+    {"drives", Command::kDrives, 0, ""},
+    {"gpu", Command::kGpu, 0, ""},
+    {"find", Command::kFind, 0, ""},
+    {"diff", Command::kDiff, 2, "two snapshots, A and B"},
+    {"html", Command::kHtml, 0, ""},
+    {"registered", Command::kRegistered, 0, ""},
+    {"planes", Command::kPlanes, 0, ""},
+    {"help", Command::kHelp, 0, ""},
+    {"ioreg", Command::kIoreg, 0, ""},
 };
 
 const CommandRule* CommandNamed(const std::string& word) {
@@ -132,31 +150,67 @@ const CommandRule* CommandNamed(const std::string& word) {
   return nullptr;
 }
 
+const char* NameOf(Command command) {
+  for (const CommandRule& rule : kCommandRules) {
+    if (rule.command == command) return rule.name;
+  }
+  return "";
+}
+
 ParsedCommandLine Refused(std::string error, const std::string& commandName) {
   return {std::nullopt, std::move(error), commandName};
+}
+
+std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+
+// What a command given the wrong operands is told: what it needs, or that it takes none.
+std::string OperandError(const CommandRule& rule, const Arguments& operands) {
+  std::string error = std::string(rule.name) + (rule.operands == 0 ? " takes no operand" : std::string(" needs ") + rule.needs);
+  if (operands.size() > rule.operands) error += "; " + Quoted(operands[rule.operands]) + " is one word too many";
+  return error;
 }
 
 // Gives the command and its operands their place in `options`; an error text, empty when none.
 std::string ReadCommand(const Arguments& words, BrowserOptions& options) {
   if (words.empty()) return "";
   const CommandRule* rule = CommandNamed(words[0]);
-  if (rule == nullptr) return "unknown command \"" + words[0] + "\"";
-  if (words.size() - 1 != rule->operands) return "\"" + words[0] + "\" takes " + std::to_string(rule->operands) + " operand(s)";
+  if (rule == nullptr) return "unknown command " + Quoted(words[0]) + " (`kzr-ioreg --help` lists them)";
+  const Arguments operands(words.begin() + 1, words.end());
+  if (operands.size() != rule->operands) return OperandError(*rule, operands);
   options.command = rule->command;
   if (rule->command == Command::kShow || rule->command == Command::kChild) options.path = words[1];
   if (rule->command == Command::kMatch) options.className = words[1];
   if (rule->command == Command::kDiff) options.before = words[1], options.after = words[2];
   if (rule->command == Command::kChild && !ReadWhole(words[2], options.childIndex)) {
-    return "the index \"" + words[2] + "\" is not a 32-bit integer";
+    return "child needs an index from -2147483648 to 2147483647, not " + Quoted(words[2]);
   }
   return "";
 }
 
-// Whether the options given suit the command.
+// The commands of the set, as a usage error lists them ("tree, find and diff").
+std::string CommandList(CommandSet commands) {
+  std::vector<std::string> names;
+  for (const CommandRule& rule : kCommandRules) {
+    if ((commands & Only(rule.command)) != 0) names.push_back(rule.name);
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
+// Whether the options given suit the command and each other.
 std::string CheckCombination(const BrowserOptions& options, const std::vector<const OptionRule*>& given) {
   for (const OptionRule* rule : given) {
-    if ((rule->commands & Only(options.command)) == 0) return std::string(rule->name) + " does not go with this command";
+    if ((rule->commands & Only(options.command)) != 0) continue;
+    if (rule->flag == &BrowserOptions::json && options.command == Command::kIoreg) {
+      return kIoregHasNoJson;
+    }
+    std::string error = std::string(rule->name) + " does not go with " + NameOf(options.command);
+    // A short list of the commands it goes with helps; a long one says little.
+    if (std::bitset<32>(rule->commands).count() <= 3) error += " (only with " + CommandList(rule->commands) + ")";
+    return error;
   }
+  if (options.quiet && options.verbose) return "-q and --verbose do not go together";
   return "";
 }
 
@@ -166,6 +220,13 @@ std::string CommandWord(const Arguments& arguments) {
     if (CommandNamed(argument) != nullptr) return argument;
   }
   return "";
+}
+
+const OptionRule* OptionNamed(const std::string& argument) {
+  for (const OptionRule& rule : kOptionRules) {
+    if (argument == rule.name || (rule.alias != nullptr && argument == rule.alias)) return &rule;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -189,18 +250,20 @@ ParsedCommandLine ParseCommandLine(const Arguments& arguments) {
       }
       return {help, "", commandWord};
     }
-    const OptionRule* rule = nullptr;
-    for (const OptionRule& candidate : kOptionRules) rule = argument == candidate.name ? &candidate : rule;
+    if (argument == "--version") return {BrowserOptions{.command = Command::kVersion}, "", commandWord};
+    const OptionRule* rule = OptionNamed(argument);
     if (rule == nullptr) {
-      if (LooksLikeOption(argument)) return Refused("unknown option \"" + argument + "\"", commandWord);
+      if (LooksLikeOption(argument)) return Refused("unknown option " + Quoted(argument), commandWord);
       words.push_back(argument);
       continue;
     }
     given.push_back(rule);
     if (rule->read == nullptr) {
       options.*(rule->flag) = true;
-    } else if (i + 1 == arguments.size() || !rule->read(arguments[++i], options)) {
-      return Refused(std::string(rule->name) + " needs a valid value", commandWord);
+    } else if (i + 1 == arguments.size()) {
+      return Refused(argument + " needs " + rule->value, commandWord);
+    } else if (!rule->read(arguments[++i], options)) {
+      return Refused(argument + " needs " + rule->value + ", not " + Quoted(arguments[i]), commandWord);
     }
   }
   std::string error = ReadCommand(words, options);
@@ -217,7 +280,8 @@ std::string UsageError(const ParsedCommandLine& refused) {
 std::vector<OptionHelp> OptionsOf(Command command) {
   std::vector<OptionHelp> options;
   for (const OptionRule& rule : kOptionRules) {
-    if ((rule.commands & Only(command)) != 0) options.push_back({rule.name, rule.help});
+    if ((rule.commands & Only(command)) == 0) continue;
+    options.push_back({rule.alias != nullptr ? std::string(rule.name) + ", " + rule.alias : rule.name, rule.help});
   }
   return options;
 }

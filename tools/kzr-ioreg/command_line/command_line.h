@@ -19,7 +19,7 @@ enum ExitCode : int {
   kExitNoPlugin = 4,       // the plug-in could not be loaded or lacks a member
 };
 
-enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kHtml, kRegistered, kPlanes, kHelp, kIoreg };
+enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, kHtml, kRegistered, kPlanes, kHelp, kIoreg, kVersion };
 
 struct BrowserOptions {
   Command command = Command::kTree;
@@ -29,8 +29,11 @@ struct BrowserOptions {
   std::string plane = "IOService";             // tree, find, diff (given: planeGiven)
   bool planeGiven = false;
   std::optional<uint32_t> depth;               // tree: levels below the root; none: all
-  bool properties = false;                     // tree: each entry's properties too
+  bool properties = false;                     // tree, find: each entry's properties too
   bool json = false;
+  // The snapshots' load warnings: none (-q), whole (--verbose), else each on one line of at most
+  // 120 columns; with --json, whole as one JSON list.
+  bool quiet = false, verbose = false;
   std::string path;       // show, child
   int32_t childIndex = 0;  // child
   std::string className;  // match
@@ -60,7 +63,7 @@ std::string UsageError(const ParsedCommandLine& refused);
 
 // An option as --help lists it: its name, then "VALUE  what it does".
 struct OptionHelp {
-  const char* name;
+  std::string name;  // with its other name, where it has one ("-q, --quiet")
   const char* help;
 };
 // The options that go with the command, its own first, as the parser reads them.
@@ -69,6 +72,9 @@ std::vector<OptionHelp> OptionsOf(Command command);
 // What --help prints (command_help.cpp): the commands and the options every command takes, or (for `COMMAND --help`)
 // that command's synopsis, options and an example.
 std::string UsageText(std::optional<Command> command = std::nullopt);
+
+// What --version prints: the browser's version and the plug-in it loads, at `pluginPath`.
+std::string VersionText(const std::string& pluginPath);
 
 }  // namespace kzr::ioreg
 

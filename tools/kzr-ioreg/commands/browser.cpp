@@ -6,7 +6,9 @@
 
 #include "command_line/command_line.h"
 #include "commands/commands.h"
+#include "json/load_warnings_writer.h"
 #include "loading/snapshot_arguments.h"
+#include "text/load_warnings.h"
 #include "text/registered_printer.h"
 
 namespace kzr::ioreg {
@@ -41,6 +43,12 @@ int RunWithHost(const BrowserOptions& options, host::Bookkeeping books, std::ost
 
 }  // namespace
 
+void ShowLoadWarnings(const BrowserOptions& options, const std::vector<LoadWarning>& warnings, std::ostream& err) {
+  if (options.quiet) return;
+  if (options.json) return WriteLoadWarningsJson(warnings, err);
+  WriteLoadWarnings(warnings, options.verbose, err);
+}
+
 host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Bookkeeping books, const std::string& plugin) {
   host::HostConfig config;
   config.version = hostVersion;
@@ -62,10 +70,18 @@ int RunBrowser(const std::vector<std::string>& arguments, std::ostream& out, std
     out << UsageText(options.helpOf);
     return kExitSuccess;
   }
+  if (options.command == Command::kVersion) {
+    out << VersionText(BrowserHostConfig(options.hostVersion).pluginPath);
+    return kExitSuccess;
+  }
   // diff loads its own two snapshots, one after the other.
   const bool loadsItsOwn = options.command == Command::kRegistered || options.command == Command::kDiff;
   const bool keepsModel = options.command == Command::kIoreg;  // for what no member of the plug-in gives
-  if (!loadsItsOwn && !LoadNamedSnapshots(options.snapshots, err, nullptr, keepsModel)) return kExitBadInput;
+  if (!loadsItsOwn) {
+    const std::optional<LoadedSnapshots> loaded = LoadNamedSnapshots(options.snapshots, err, keepsModel);
+    if (!loaded) return kExitBadInput;
+    ShowLoadWarnings(options, loaded->warnings, err);
+  }
   try {
     return RunWithHost(options, books, out, err);
   } catch (const HostExceptionSeen& seen) {

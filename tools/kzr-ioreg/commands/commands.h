@@ -7,9 +7,14 @@
 #include <ostream>
 
 #include "command_line/command_line.h"
+#include "loading/snapshot_arguments.h"
 #include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
+
+// Shows the snapshots' load warnings on `err` as the options ask: none (-q), as a JSON list
+// (--json), whole (--verbose) or a line each.
+void ShowLoadWarnings(const BrowserOptions& options, const std::vector<LoadWarning>& warnings, std::ostream& err);
 
 // The root of the plane, which the caller owns; nil after telling `err` there is none.
 host::ObjectRef RootOfPlane(RegistryReader& reader, const std::string& plane, std::ostream& err);

@@ -10,7 +10,9 @@
 #include "ioreg/archive_sink.h"
 #include "ioreg/text_sink.h"
 #include "ioreg/xml_value.h"
+#include "loading/plane_name_check.h"
 #include "loading/snapshot_arguments.h"
+#include "walk/snapshot_planes.h"
 
 namespace kzr::ioreg {
 namespace {
@@ -135,10 +137,11 @@ int RunIoreg(RegistryReader& reader, const BrowserOptions& options, std::ostream
     out << IoregUsageText();
     return kExitSuccess;
   }
+  if (!CheckPlane(reader, ioreg.plane, err)) return kExitBadInput;
   const snapshot::RegistryModel& model = LoadedModel();
   const std::optional<snapshot::PlaneIndex> plane = PlaneOf(model, ioreg.plane);
-  if (!plane) {
-    err << "kzr-ioreg: ioreg: the snapshot has no plane " << ioreg.plane << "\n";
+  if (!plane) {  // the registry was filled from the model, so this is not met
+    err << "kzr-ioreg: " << NoPlaneLine(ioreg.plane, " in the snapshot", model.planes) << "\n";
     return kExitBadInput;
   }
   host::ObjectRef root = RootOfPlane(reader, ioreg.plane, err);

@@ -55,6 +55,7 @@ ParsedIoregOptions ParseIoregOptions(const std::vector<std::string>& arguments) 
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     if (word == "--help") return {IoregOptions{.help = true}, ""};
+    if (word == "--json") return Refused(kIoregHasNoJson);
     if (word.size() < 2 || word[0] != '-' || word == "--") return Refused("ioreg takes no operand \"" + word + "\"");
     for (size_t at = 1; at < word.size(); ++at) {
       const char letter = word[at];

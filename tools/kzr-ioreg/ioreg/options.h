@@ -36,6 +36,9 @@ struct ParsedIoregOptions {
 };
 ParsedIoregOptions ParseIoregOptions(const std::vector<std::string>& arguments);
 
+// Why --json does not go with the ioreg command, and what does instead.
+inline constexpr const char* kIoregHasNoJson = "ioreg prints no JSON; `kzr-ioreg ioreg -a` prints its tree as a property list (XML)";
+
 // What `kzr-ioreg ioreg --help` prints.
 const char* IoregUsageText();
 

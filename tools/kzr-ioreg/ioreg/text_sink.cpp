@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ioreg/value_text.h"
+#include "reader/cf_value_text.h"
 #include "ioreg/xml_value.h"
 
 namespace kzr::ioreg {

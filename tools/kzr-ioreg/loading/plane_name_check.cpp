@@ -36,10 +36,10 @@ constexpr size_t kTypoDistance = 2;
 
 }  // namespace
 
-std::string PlaneList(const std::vector<std::string>& planes) {
+std::string NoPlaneLine(const std::string& plane, const std::string& where, const std::vector<std::string>& planes) {
   std::string list;
-  for (const std::string& plane : planes) list += (list.empty() ? "" : ", ") + plane;
-  return list.empty() ? "none" : list;
+  for (const std::string& known : planes) list += (list.empty() ? "" : ", ") + known;
+  return "no plane \"" + plane + "\"" + where + "; its planes: " + (list.empty() ? "none" : list);
 }
 
 bool CheckNamedPlanes(const std::vector<snapshot::SnapshotSource>& sources, std::ostream& err) {
@@ -55,8 +55,7 @@ bool CheckNamedPlanes(const std::vector<snapshot::SnapshotSource>& sources, std:
     if (source.plane.empty() || source.planeUnlessSave) continue;
     for (const std::string& plane : known) {
       if (Distance(source.plane, plane) > kTypoDistance) continue;
-      err << "kzr-ioreg: no plane \"" << source.plane << "\" (" << source.plane << "=" << source.path
-          << "); the planes: " << PlaneList(known) << "\n";
+      err << "kzr-ioreg: " << NoPlaneLine(source.plane, " (" + source.plane + "=" + source.path + ") in I/O Kit", known) << "\n";
       return false;
     }
   }

@@ -18,8 +18,9 @@ namespace kzr::ioreg {
 // Kit's standard planes, those of the saves loaded); tells `err` the one line otherwise.
 bool CheckNamedPlanes(const std::vector<snapshot::SnapshotSource>& sources, std::ostream& err);
 
-// The planes as the lines about a plane that is not there name them: "IOService, IOPower, ...".
-std::string PlaneList(const std::vector<std::string>& planes);
+// The line about a plane that is not there, the one wording of every command: `no plane "NAME"`,
+// then `where` (" in the snapshot"), then "; its planes: IOService, IOPower, ..." ("none").
+std::string NoPlaneLine(const std::string& plane, const std::string& where, const std::vector<std::string>& planes);
 
 }  // namespace kzr::ioreg
 

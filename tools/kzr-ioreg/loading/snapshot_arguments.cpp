@@ -16,12 +16,21 @@ snapshot::RegistryModel& KeptModel() {
   return model;
 }
 
+// The loader's warning "<file>: <text>" split at the file it names.
+LoadWarning SplitWarning(const std::string& warning, const std::vector<snapshot::SnapshotSource>& sources) {
+  for (const snapshot::SnapshotSource& source : sources) {
+    const std::string head = source.path + ": ";
+    if (warning.compare(0, head.size(), head) == 0) return {source.path, warning.substr(head.size())};
+  }
+  return {"", warning};
+}
+
 }  // namespace
 
 const snapshot::RegistryModel& LoadedModel() { return KeptModel(); }
 
-bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err, bool* anyText, bool keepModel,
-                        const std::string& defaultPlane) {
+std::optional<LoadedSnapshots> LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream& err, bool keepModel,
+                                                  const std::string& defaultPlane) {
   std::vector<snapshot::SnapshotSource> sources;
   for (const std::string& argument : arguments) sources.push_back(snapshot::ParseSnapshotArgument(argument));
   if (sources.empty()) sources.push_back({KZR_SAMPLE_SNAPSHOT, ""});
@@ -33,14 +42,15 @@ bool LoadNamedSnapshots(const std::vector<std::string>& arguments, std::ostream&
   snapshot::RegistryModel model;
   if (const std::optional<std::string> error = snapshot::ReadSnapshots(sources, model, &warnings, &forms)) {
     err << "kzr-ioreg: " << *error << "\n";
-    return false;
+    return std::nullopt;
   }
   snapshot::InstallRegistry(model);
   KeptModel() = keepModel ? std::move(model) : snapshot::RegistryModel();
-  if (anyText) *anyText = std::find(forms.begin(), forms.end(), snapshot::SnapshotForm::kIoregText) != forms.end();
-  if (!CheckNamedPlanes(sources, err)) return false;
-  for (const std::string& warning : warnings) err << "kzr-ioreg: warning: " << warning << "\n";
-  return true;
+  if (!CheckNamedPlanes(sources, err)) return std::nullopt;
+  LoadedSnapshots loaded;
+  loaded.anyText = std::find(forms.begin(), forms.end(), snapshot::SnapshotForm::kIoregText) != forms.end();
+  for (const std::string& warning : warnings) loaded.warnings.push_back(SplitWarning(warning, sources));
+  return loaded;
 }
 
 }  // namespace kzr::ioreg

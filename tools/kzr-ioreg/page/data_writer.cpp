@@ -11,16 +11,24 @@
 #include "page/property_table.h"
 #include "statistics/accelerator_statistics.h"
 #include "statistics/drive_statistics.h"
+#include "walk/path_component.h"
 #include "walk/tree_walk.h"
 
 namespace kzr::ioreg {
 namespace {
 
-// A plane's tree as `tree --json` writes it, each node with its DataCount and the number of its
-// Properties in the page's table.
+// A plane's tree as `tree --json` writes it, each node with its DataCount, the number of its
+// Properties in the page's table and, where it is more than the name, the component that `tree`
+// shows for it ("PCI0@0").
 class PageTreeSink : public JsonTreeSink {
  public:
-  PageTreeSink(RegistryReader& reader, JsonWriter& json, PropertyTable& table) : JsonTreeSink(reader, json), table_(table) {}
+  PageTreeSink(RegistryReader& reader, JsonWriter& json, PropertyTable& table)
+      : JsonTreeSink(reader, json), table_(table), components_(reader) {}
+
+  void Enter(const host::ObjectRef& node, const TreePlace& place) override {
+    depth_ = place.depth;
+    JsonTreeSink::Enter(node, place);
+  }
 
  protected:
   void WriteMembers(const host::ObjectRef& node) override {
@@ -29,10 +37,17 @@ class PageTreeSink : public JsonTreeSink {
     json().Integer(reader().Integer(node, "DataCount"));
     json().Key("properties");
     json().Integer(table_.Add(reader().Properties(node)));
+    const std::string component = components_.Of(node, depth_);
+    if (component != reader().Text(node, "Name").value_or("(nil)")) {
+      json().Key("component");
+      json().String(component);
+    }
   }
 
  private:
   PropertyTable& table_;
+  WalkComponents components_;
+  uint32_t depth_ = 0;  // of the node entered last
 };
 
 // Writes the plane as {"name", "root"} when its root has children there; nothing otherwise.

@@ -8,7 +8,8 @@
 //    "gpu": [ACCELERATOR, ...]}
 //
 // where NODE is a node as `tree --json` writes it, with "children" to every depth, its
-// "dataCount", and as "properties" the number of its Properties in the top-level list of lists
+// "dataCount", "component" where what `tree` shows for it is more than its name ("PCI0@0"), and
+// as "properties" the number of its Properties in the top-level list of lists
 // (each LIST in the JSON value form of json/value_json_writer.h, each distinct one once). The planes
 // are those of the registry whose root has children in them, in the registry's order. KEY is a
 // counter's key text and DRIVE a driver as `drives --json` writes it (statistics/drive_statistics.h);

@@ -17,12 +17,16 @@ uint32_t WordAt(const host::ObjectRef& object, size_t offset) {
 
 }  // namespace
 
+CFTypeRef WrappedReference(const host::ObjectRef& wrapper) {
+  if (!wrapper || WordAt(wrapper, host::kWrapperTagOffset) != host::kSiblingWrapperTag) return nullptr;
+  return reinterpret_cast<CFTypeRef>(static_cast<uintptr_t>(WordAt(wrapper, host::kWrapperReferenceOffset)));
+}
+
 NodeCFProperties::NodeCFProperties(RegistryReader& reader, const host::ObjectRef& node) {
   const host::Value result = reader.Call(node, "CFProperties");
   if (result.kind() != host::Value::Kind::kObject || !result.object()) return;
   wrapper_ = result.object();
-  if (WordAt(wrapper_, host::kWrapperTagOffset) != host::kSiblingWrapperTag) return;
-  const auto reference = reinterpret_cast<CFTypeRef>(static_cast<uintptr_t>(WordAt(wrapper_, host::kWrapperReferenceOffset)));
+  const CFTypeRef reference = WrappedReference(wrapper_);
   if (reference != nullptr && CFGetTypeID(reference) == CFDictionaryGetTypeID()) dictionary_ = static_cast<CFDictionaryRef>(reference);
 }
 

@@ -1,6 +1,6 @@
 // A node's CFProperties read as a sibling plug-in of the family reads the wrapper it is handed:
 // the Core Foundation reference at byte 24 of the "CFDictionaryKZR" (or "CFObjectKZR") object,
-// taken only where the family's tag stands at byte 32.
+// taken only where the family's tag stands at byte 32; any sibling wrapper's reference alike.
 #ifndef KZR_TOOLS_KZR_IOREG_READER_NODE_CF_PROPERTIES_H
 #define KZR_TOOLS_KZR_IOREG_READER_NODE_CF_PROPERTIES_H
 
@@ -9,6 +9,10 @@
 #include "reader/registry_reader.h"
 
 namespace kzr::ioreg {
+
+// The Core Foundation reference of a sibling wrapper (borrowed: the wrapper holds its retain);
+// null where the family's tag is missing.
+CFTypeRef WrappedReference(const host::ObjectRef& wrapper);
 
 // Holds the wrapper, and with it the wrapper's retain of the dictionary, while it lives.
 class NodeCFProperties {

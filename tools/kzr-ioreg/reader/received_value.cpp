@@ -4,6 +4,8 @@
 
 #include <snapshot/data_as_text.h>
 
+#include "reader/node_cf_properties.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -145,6 +147,7 @@ ReceivedValue ReceiveValue(host::Host& host, const host::ObjectRef& value) {
   }
   ReceivedValue wrapper = Received(Kind::kWrapper);
   wrapper.text = className;
+  if (const CFTypeRef reference = WrappedReference(value)) wrapper.reference.reset(CFRetain(reference), CFRelease);
   return wrapper;
 }
 
@@ -156,6 +159,9 @@ bool SameValue(const ReceivedValue& a, const ReceivedValue& b, Precision precisi
     case Kind::kMemoryBlock:
       return precision == Precision::kText ? snapshot::ShownBytes(a.text) == snapshot::ShownBytes(b.text) : a.text == b.text;
     case Kind::kDouble: return a.real == b.real || (a.real != a.real && b.real != b.real);
+    case Kind::kWrapper:
+      if (a.text != b.text || !a.reference != !b.reference) return false;
+      return !a.reference || CFEqual(a.reference.get(), b.reference.get());
     default: return a.text == b.text && a.integer == b.integer;
   }
 }

@@ -5,6 +5,7 @@
 #define KZR_TOOLS_KZR_IOREG_READER_RECEIVED_VALUE_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,9 @@ struct ReceivedValue {
   double real = 0;      // Double
   std::vector<ReceivedValue> items;                              // Array, in order
   std::vector<ReceivedPair> pairs;                               // Dictionary, in the host's order
+  // Wrapper: the Core Foundation object it wraps, retained, as the family's sibling plug-ins
+  // read it (a CFSetKZR's set); null where the wrapper carries none.
+  std::shared_ptr<const void> reference;
 };
 
 // A Dictionary's key and value. A pair of its own, since std::pair may not hold the type that
@@ -57,7 +61,8 @@ std::string LowercaseHex(std::string_view bytes);
 enum class Precision { kWhole, kText };
 
 // Whether two values say the same: the same kind and content, Dictionaries compared whole as
-// sets of pairs (their order left aside), arrays element by element; MemoryBlocks at `precision`.
+// sets of pairs (their order left aside), arrays element by element, wrappers by their class and
+// the objects they wrap (CFEqual: sets as sets); MemoryBlocks at `precision`.
 bool SameValue(const ReceivedValue& a, const ReceivedValue& b, Precision precision = Precision::kWhole);
 
 }  // namespace kzr::ioreg

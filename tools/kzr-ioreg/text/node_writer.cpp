@@ -27,4 +27,11 @@ void WriteNodeText(RegistryReader& reader, const host::ObjectRef& node, std::ost
   WritePropertyBlock(reader.Properties(node), "", out);
 }
 
+void WriteFoundEntryText(RegistryReader& reader, const host::ObjectRef& node, bool properties, std::ostream& out) {
+  out << TextOrNil(reader.Text(node, "Path")) << "\n";
+  if (!properties) return;
+  WritePropertyBlock(reader.Properties(node), "  ", out);
+  out << "\n";
+}
+
 }  // namespace kzr::ioreg

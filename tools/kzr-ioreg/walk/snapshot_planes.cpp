@@ -43,12 +43,18 @@ bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& 
   for (const std::string& known : planes) {
     if (known == plane) return true;
   }
-  err << "kzr-ioreg: no plane \"" << plane << "\" in the snapshot; its planes: " << PlaneList(planes) << "\n";
+  err << "kzr-ioreg: " << NoPlaneLine(plane, " in the snapshot", planes) << "\n";
   return false;
 }
 
 size_t PlaneEntries(RegistryReader& reader, const std::string& plane) {
   return static_cast<size_t>(std::llround(1 + EntriesBelow(reader, reader.PlaneRoot(plane), 1)));
+}
+
+std::vector<PlaneCount> CountPlanes(RegistryReader& reader) {
+  std::vector<PlaneCount> counts;
+  for (const std::string& plane : SnapshotPlanes(reader)) counts.push_back({plane, PlaneEntries(reader, plane)});
+  return counts;
 }
 
 }  // namespace kzr::ioreg

@@ -23,6 +23,13 @@ bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& 
 // counted once (a share from each).
 size_t PlaneEntries(RegistryReader& reader, const std::string& plane);
 
+// Each of the snapshot's planes with its entries, in the registry's order of planes.
+struct PlaneCount {
+  std::string plane;
+  size_t entries = 0;
+};
+std::vector<PlaneCount> CountPlanes(RegistryReader& reader);
+
 }  // namespace kzr::ioreg
 
 #endif

@@ -80,12 +80,12 @@ FM_EXPORT OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirec
 /* With kFSCatInfoNodeID in `whichInfo`, the node ID into `catalogInfo`; with `outName`, the
  * object's name; with `fsSpec`, its FSSpec; with `parentRef`, its parent's FSRef (all zero for
  * "/"). With no info bits and no outputs, only checks that `ref` names an
- * existing object. Outputs are written only when the call succeeds. */
+ * existing object. The outputs of a call that fails hold nothing the caller may use. */
 FM_EXPORT OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                                  HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
 
-/* Writes the object's zero-terminated POSIX path into `path`; fails, writing nothing, when the
- * path and its terminating zero need more than `maxPathSize` bytes. */
+/* Writes the object's zero-terminated POSIX path into `path`; fails when the path and its
+ * terminating zero need more than `maxPathSize` bytes. */
 FM_EXPORT OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSize);
 
 #ifdef __cplusplus

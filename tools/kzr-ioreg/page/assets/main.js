@@ -1,5 +1,6 @@
-// The page as a whole: reads the data, fills the plane switcher, shows the plane that the URL
-// fragment names (else IOService, else the first) and keeps the fragment on the selected entry;
+// The page as a whole: reads the data, fills the plane switcher, shows the entry that the URL
+// fragment names (else the platform of IOService, else of the first plane: the root's first
+// child, or the root where it has none) and keeps the fragment on the selected entry;
 // "#drives" and "#gpu" show those views, the tabs switch between the three. When the page is
 // ready, the root element's data-state is "ready" ("error" when it could not show the data).
 "use strict";
@@ -28,7 +29,7 @@ class RegistryPage {
     this.listenToTabs();
     this.statistics.show();
     this.followFragment();
-    if (!this.plane) this.showPlane(this.registry.planeNamed("IOService") || this.registry.planes[0] || null);
+    if (!this.plane) this.switchPlane(this.registry.planeNamed("IOService") || this.registry.planes[0] || null);
   }
 
   listenToTabs() {
@@ -71,10 +72,11 @@ class RegistryPage {
     if (this.search.active) this.search.start();
   }
 
-  // The switcher's choice: the plane from its root, the root selected.
+  // The switcher's choice, and the plane the page opens with: the plane from its root, its
+  // platform selected (the root's first child; the root where it has none).
   switchPlane(plane) {
     this.showPlane(plane);
-    if (plane && plane.nodes.length) this.tree.select(0, false);
+    if (plane && plane.nodes.length) this.tree.select(plane.children[0] ? plane.children[0][0] : 0, false);
   }
 
   // Shows the view or selects the entry that the URL fragment names; false when it names none.
@@ -92,8 +94,10 @@ class RegistryPage {
     return true;
   }
 
+  // The fragment follows the selection while the registry is the view shown ("#drives" stays).
   selected(index) {
     this.refreshDetails();
+    if (document.getElementById("registry-view").hidden) return;
     const fragment = fragmentFor(this.plane, index);
     if (fragment && fragment !== location.hash) history.replaceState(null, "", fragment);
   }

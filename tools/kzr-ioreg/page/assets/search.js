@@ -1,10 +1,11 @@
-// The search box: the entries of the plane shown whose name, class, property key or property
-// value (at any depth, values in their text) holds the text, ignoring case unless "Match case" is
-// on; found a slice at a time so that the page stays responsive on large registries, each
-// property list read once however many entries share it. When the search is done the matches are
-// marked, the first SHOWN_MATCHES of them shown with their ancestors expanded, their number given
-// and the first selected and scrolled into view (the box keeps the focus); Enter and Shift+Enter
-// (or the arrow buttons) select the next and the previous match. Enter pressed before the search
+// The search box: the entries of the plane shown whose name (or name as the tree shows it,
+// "Name@location"), class, property key or property value (at any depth, values in their text)
+// holds the text, ignoring case unless "Match case" is on; found a slice at a time so that the
+// page stays responsive on large registries, each property list read once however many entries
+// share it. When the search is done the matches are marked, the first SHOWN_MATCHES of them shown
+// with their ancestors expanded and the first selected and scrolled into view (the box keeps the
+// focus), the status saying which of them is selected: "1 of 5"; Enter and Shift+Enter (or the
+// arrow buttons) select the next and the previous match. Enter pressed before the search
 // of the text typed is done waits for it (and starts it at once), so that it always moves among
 // the matches of that text; Escape clears the search.
 "use strict";
@@ -113,9 +114,15 @@ class Search {
     }
     this.page.refreshDetails();
     for (const direction of this.waitingSteps.splice(0)) this.step(direction);
+    this.showPosition();
+  }
+
+  // The status once a search is done: which match is selected, of how many ("no match").
+  showPosition() {
     if (!this.active) return this.setStatus("", "");
-    const shown = found.length > SHOWN_MATCHES ? " (the first " + SHOWN_MATCHES + " shown; Enter goes to the next)" : "";
-    this.setStatus("done", counted(found.length, "match", "matches") + shown);
+    if (!this.matches.length) return this.setStatus("done", "no match");
+    const shown = this.matches.length > SHOWN_MATCHES ? " (the first " + SHOWN_MATCHES + " shown; Enter goes to the next)" : "";
+    this.setStatus("done", (this.current + 1).toLocaleString("en-US") + " of " + this.matches.length.toLocaleString("en-US") + shown);
   }
 
   setStatus(state, text) {
@@ -131,6 +138,7 @@ class Search {
     this.page.tree.reveal(index);
     this.page.tree.paintRow(index);
     this.page.tree.select(index, false, "center");
+    if (!this.running) this.showPosition();
   }
 
   // The marks for the panel of entry `index`: the needle when the entry is a match.
@@ -143,5 +151,6 @@ class Search {
 // Whether an entry's name or class holds the text, or its property list does (`holds`).
 function entryMatches(node, needle, matchCase, holds) {
   if (!node) return false;
-  return contains(node.name, needle, matchCase) || contains(node.class, needle, matchCase) || holds(node);
+  return contains(node.name, needle, matchCase) || contains(node.component, needle, matchCase) ||
+         contains(node.class, needle, matchCase) || holds(node);
 }

@@ -1,5 +1,6 @@
-// The tree of one plane: an item per entry (its name, its class and the number of its children;
-// a long name or class is cut with an ellipsis, the row's title holding both whole),
+// The tree of one plane: an item per entry (its name as `tree` shows it, "Name@location", its class
+// and the number of its children; a long name or class is cut with an ellipsis, the row's title
+// holding both whole),
 // children made only when their parent is first expanded, and at most `CHILD_BATCH` of them at a
 // time (a "more" item makes the next ones). Entries are expanded down to the second level at
 // first. Clicking selects, the twisty or a double click expands and collapses; the keyboard works
@@ -9,6 +10,14 @@
 
 const CHILD_BATCH = 500;
 const OPEN_LEVELS = 2;
+
+// What the tree shows for an entry, as `tree` does: its path component ("PCI0@0") where the data
+// gives one, else its name; "(nil)" for a nil entry or name.
+function shownName(node) {
+  if (!node) return "(nil)";
+  if (typeof node.component === "string") return node.component;
+  return node.name === null ? "(nil)" : String(node.name);
+}
 
 class TreeView {
   constructor(container, onSelect) {
@@ -69,7 +78,7 @@ class TreeView {
     const {needle, matchCase, isMatch} = this.highlight;
     const marked = isMatch(index) ? needle : "";
     const name = item.querySelector(":scope > .row > .name");
-    const nameText = node ? (node.name === null ? "(nil)" : String(node.name)) : "(nil)";
+    const nameText = shownName(node);
     const classText = node && node.class !== null ? String(node.class) : "";
     setHighlightedText(name, nameText, marked, matchCase);
     setHighlightedText(item.querySelector(":scope > .row > .class"), classText, marked, matchCase);

@@ -4,8 +4,8 @@
 // What ioreg cannot print (a null, a type it does not know, text that does not convert) shows as
 // nothing. Reals and dates, which ioreg never meets in a registry, show in the forms the
 // snapshot loader reads: 1.5, <date 1.5>.
-#ifndef KZR_TOOLS_KZR_IOREG_IOREG_VALUE_TEXT_H
-#define KZR_TOOLS_KZR_IOREG_IOREG_VALUE_TEXT_H
+#ifndef KZR_TOOLS_KZR_IOREG_READER_CF_VALUE_TEXT_H
+#define KZR_TOOLS_KZR_IOREG_READER_CF_VALUE_TEXT_H
 
 #include <CoreFoundation/CoreFoundation.h>
 

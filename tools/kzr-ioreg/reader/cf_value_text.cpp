@@ -1,5 +1,5 @@
 // Writing Core Foundation values as ioreg's text shows them.
-#include "ioreg/value_text.h"
+#include "reader/cf_value_text.h"
 
 #include "reader/cf_elements.h"
 
