@@ -38,7 +38,7 @@ std::string WithCodeRelocationOfLength(uint32_t length) {
   });
 }
 
-std::string WithSection(SectionSpec section) {
+std::string WithSection(SectionPlan section) {
   return Changed([section](SmallPlugin& plugin) { plugin.object.AddSection(section); });
 }
 
@@ -54,7 +54,7 @@ std::string WithImport(const std::string& name) {
 // indirect entries are `entries`, the first naming an import of _free.
 std::string WithPointerSlots(uint32_t slots, const std::vector<uint32_t>& entries, uint32_t value = 0) {
   return Changed([=](SmallPlugin& plugin) {
-    SectionSpec pointers{.segment = "__DATA", .name = "__nl_symbol_ptr", .flags = kNonLazySymbolPointers, .alignmentPower = 2};
+    SectionPlan pointers{.segment = "__DATA", .name = "__nl_symbol_ptr", .flags = kNonLazySymbolPointers, .alignmentPower = 2};
     for (uint32_t slot = 0; slot < slots; ++slot) SetField(pointers, slot * 4, value);
     plugin.object.AddSection(pointers);
     const uint32_t free = plugin.object.Undefined("_free");

@@ -27,15 +27,15 @@ std::string AppendDigitCode(uint32_t counter, uint8_t digit) {
 }
 
 // The relocation entries of AppendDigitCode at `at`: by section, or (external) by symbol.
-void RelocateCounter(SectionSpec& text, uint32_t at, bool external, uint32_t sectionOrSymbol) {
+void RelocateCounter(SectionPlan& text, uint32_t at, bool external, uint32_t sectionOrSymbol) {
   for (uint32_t field : {kFieldOfLoad, kFieldOfStore}) {
     text.relocations.push_back(PlainRelocation(at + field, kRelocationVanilla, external, sectionOrSymbol));
   }
 }
 
 // A __mod_init_func whose pointers name these offsets of section `text`.
-SectionSpec InitialiserPointers(const ObjectWriter& object, uint8_t text, const std::vector<uint32_t>& offsets) {
-  SectionSpec pointers{.segment = "__DATA", .name = "__mod_init_func", .flags = kModInitFunctionPointers, .alignmentPower = 2};
+SectionPlan InitialiserPointers(const ObjectWriter& object, uint8_t text, const std::vector<uint32_t>& offsets) {
+  SectionPlan pointers{.segment = "__DATA", .name = "__mod_init_func", .flags = kModInitFunctionPointers, .alignmentPower = 2};
   for (size_t i = 0; i < offsets.size(); ++i) {
     SetField(pointers, static_cast<uint32_t>(i * 4), object.Address(text, offsets[i]));
     pointers.relocations.push_back(PlainRelocation(static_cast<uint32_t>(i * 4), kRelocationVanilla, false, text));
@@ -51,7 +51,7 @@ TEST_F(InitialiserTest, EveryInitialiserRunsOnceInTheObjectsOrderThenTheirSectio
   const uint8_t firstText = first.AddSection({.bytes = std::string(6 + 2 * 17, '\0')});
   const uint8_t counter = first.AddSection({.segment = "__DATA", .name = "__bss", .flags = kZeroFill, .alignmentPower = 2, .zeroFillBytes = 4});
   const uint32_t counterAddress = first.Address(counter);
-  SectionSpec& text = first.SectionNumbered(firstText);
+  SectionPlan& text = first.SectionNumbered(firstText);
   text.bytes = ReturnWordAt(counterAddress) + AppendDigitCode(counterAddress, 1) + AppendDigitCode(counterAddress, 2);
   text.relocations.push_back(PlainRelocation(kFieldOfLoad, kRelocationVanilla, false, counter));
   RelocateCounter(text, 6, false, counter);
@@ -83,7 +83,7 @@ std::string WithPointerSlot(SmallPlugin& plugin, const PointerSlot& slot, bool t
                                                       .flags = slot.sectionType, .alignmentPower = 2});
   SetField(plugin.object.SectionNumbered(pointers), 0, slot.slotValue);
   plugin.object.AddIndirectSymbol(slot.indirectEntry);
-  SectionSpec& text = plugin.object.SectionNumbered(plugin.text);
+  SectionPlan& text = plugin.object.SectionNumbered(plugin.text);
   text.bytes = LoadEax(plugin.object.Address(pointers)) + (throughSlot ? LoadEaxThroughEax() : "") + Return();
   text.relocations = {PlainRelocation(kFieldOfLoad, kRelocationVanilla, false, pointers)};
   return plugin.object.Bytes();
@@ -170,7 +170,7 @@ std::string ReaderObject(bool weak, Reference reference) {
   object.Define("_REALPluginMain", text, 0);
   const uint32_t value = object.Define("_kzrValue", data, 0, weak ? kWeakDefinition : 0);
   object.Define("_kzrAfterTheValue", data, 4);
-  SectionSpec& code = object.SectionNumbered(text);
+  SectionPlan& code = object.SectionNumbered(text);
   const uint32_t address = object.Address(data);
   switch (reference) {
     case Reference::kByName: code.relocations = {PlainRelocation(kFieldOfLoad, kRelocationVanilla, true, value)}; break;

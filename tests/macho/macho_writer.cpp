@@ -28,12 +28,12 @@ void CopyName(char (&field)[16], const std::string& name) {
   std::memcpy(field, name.data(), name.size() < sizeof field ? name.size() : sizeof field);
 }
 
-bool IsZeroFill(const SectionSpec& section) {
+bool IsZeroFill(const SectionPlan& section) {
   const uint32_t type = section.flags & kSectionTypeMask;
   return type == kZeroFill || type == kGigabyteZeroFill || type == kThreadLocalZeroFill;
 }
 
-uint32_t SizeOf(const SectionSpec& section) {
+uint32_t SizeOf(const SectionPlan& section) {
   return IsZeroFill(section) ? section.zeroFillBytes : static_cast<uint32_t>(section.bytes.size());
 }
 
@@ -50,7 +50,7 @@ RelocationEntry ScatteredRelocation(uint32_t offset, uint32_t type, uint32_t obj
   return {static_cast<int32_t>(first), objectAddress};
 }
 
-uint8_t ObjectWriter::AddSection(SectionSpec section) {
+uint8_t ObjectWriter::AddSection(SectionPlan section) {
   uint32_t address = 0;
   if (!sections_.empty()) address = addresses_.back() + SizeOf(sections_.back());
   addresses_.push_back(RoundUp(address, uint32_t{1} << (section.alignmentPower & 31)));
@@ -85,11 +85,11 @@ WrittenObject ObjectWriter::Write() const {
   // The parts after the commands, each at a word's alignment.
   uint32_t at = commandsEnd;
   std::vector<uint32_t> contentsAt, relocationsAt;
-  for (const SectionSpec& section : sections_) {
+  for (const SectionPlan& section : sections_) {
     contentsAt.push_back(IsZeroFill(section) ? 0 : at);
     at = RoundUp(at + (IsZeroFill(section) ? 0 : SizeOf(section)), 4);
   }
-  for (const SectionSpec& section : sections_) {
+  for (const SectionPlan& section : sections_) {
     relocationsAt.push_back(at);
     at += static_cast<uint32_t>(section.relocations.size() * sizeof(RelocationEntry));
   }
@@ -123,18 +123,18 @@ WrittenObject ObjectWriter::Write() const {
   segment.sectionCount = sectionCount;
   Put(bytes, written.segmentCommandAt, segment);
   for (uint32_t i = 0; i < sectionCount; ++i) {
-    const SectionSpec& spec = sections_[i];
+    const SectionPlan& plan = sections_[i];
     Section section{};
-    CopyName(section.name, spec.name);
-    CopyName(section.segmentName, spec.segment);
+    CopyName(section.name, plan.name);
+    CopyName(section.segmentName, plan.segment);
     section.address = addresses_[i];
-    section.size = SizeOf(spec);
+    section.size = SizeOf(plan);
     section.fileOffset = contentsAt[i];
-    section.alignmentPower = spec.alignmentPower;
-    section.relocationOffset = spec.relocations.empty() ? 0 : relocationsAt[i];
-    section.relocationCount = static_cast<uint32_t>(spec.relocations.size());
-    section.flags = spec.flags;
-    section.reserved1 = spec.reserved1;
+    section.alignmentPower = plan.alignmentPower;
+    section.relocationOffset = plan.relocations.empty() ? 0 : relocationsAt[i];
+    section.relocationCount = static_cast<uint32_t>(plan.relocations.size());
+    section.flags = plan.flags;
+    section.reserved1 = plan.reserved1;
     const size_t headerAt = written.segmentCommandAt + sizeof(SegmentCommand) + i * sizeof(Section);
     written.sectionHeaderAt.push_back(headerAt);
     Put(bytes, headerAt, section);
@@ -151,12 +151,12 @@ WrittenObject ObjectWriter::Write() const {
   Put(bytes, written.dynamicSymbolsCommandAt, dynamic);
 
   for (uint32_t i = 0; i < sectionCount; ++i) {
-    const SectionSpec& spec = sections_[i];
-    if (!IsZeroFill(spec)) {
-      if (bytes.size() < contentsAt[i] + spec.bytes.size()) bytes.resize(contentsAt[i] + spec.bytes.size());
-      std::memcpy(bytes.data() + contentsAt[i], spec.bytes.data(), spec.bytes.size());
+    const SectionPlan& plan = sections_[i];
+    if (!IsZeroFill(plan)) {
+      if (bytes.size() < contentsAt[i] + plan.bytes.size()) bytes.resize(contentsAt[i] + plan.bytes.size());
+      std::memcpy(bytes.data() + contentsAt[i], plan.bytes.data(), plan.bytes.size());
     }
-    for (size_t r = 0; r < spec.relocations.size(); ++r) Put(bytes, relocationsAt[i] + r * sizeof(RelocationEntry), spec.relocations[r]);
+    for (size_t r = 0; r < plan.relocations.size(); ++r) Put(bytes, relocationsAt[i] + r * sizeof(RelocationEntry), plan.relocations[r]);
   }
   for (size_t i = 0; i < indirect_.size(); ++i) Put(bytes, indirectAt + i * 4, indirect_[i]);
   for (size_t i = 0; i < entries.size(); ++i) Put(bytes, written.symbolsAt + i * sizeof(SymbolEntry), entries[i]);

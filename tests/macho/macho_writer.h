@@ -23,7 +23,7 @@ format::RelocationEntry PlainRelocation(uint32_t offset, uint32_t type, bool ext
 format::RelocationEntry ScatteredRelocation(uint32_t offset, uint32_t type, uint32_t objectAddress,
                                             bool pcRelative = false, uint32_t length = 2);
 
-struct SectionSpec {
+struct SectionPlan {
   std::string segment = "__TEXT";
   std::string name = "__text";
   uint32_t flags = format::kRegular;
@@ -54,8 +54,8 @@ class ObjectWriter {
 
   // Adds a section after the last one in the object's address space, at its alignment; returns
   // its number (1-based, as symbols and relocations name it).
-  uint8_t AddSection(SectionSpec section);
-  SectionSpec& SectionNumbered(uint8_t number) { return sections_.at(number - 1u); }
+  uint8_t AddSection(SectionPlan section);
+  SectionPlan& SectionNumbered(uint8_t number) { return sections_.at(number - 1u); }
   // The address in the object of byte `offset` of section `number`.
   uint32_t Address(uint8_t number, uint32_t offset = 0) const;
 
@@ -76,7 +76,7 @@ class ObjectWriter {
     std::string name;
     format::SymbolEntry entry;
   };
-  std::vector<SectionSpec> sections_;
+  std::vector<SectionPlan> sections_;
   std::vector<uint32_t> addresses_;
   std::vector<NamedSymbol> symbols_;
   std::vector<uint32_t> indirect_;

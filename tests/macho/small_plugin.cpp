@@ -23,14 +23,14 @@ SmallPlugin MakeSmallPlugin() {
   plugin.text = plugin.object.AddSection({.bytes = ReturnWordAt(0)});
   plugin.data = plugin.object.AddSection({.segment = "__DATA", .name = "__data", .alignmentPower = 2, .bytes = std::string(4, '\0')});
   SetField(plugin.object.SectionNumbered(plugin.data), 0, kDataWord);
-  SectionSpec& text = plugin.object.SectionNumbered(plugin.text);
+  SectionPlan& text = plugin.object.SectionNumbered(plugin.text);
   SetField(text, 1, plugin.object.Address(plugin.data));
   text.relocations.push_back(PlainRelocation(1, host::macho::kRelocationVanilla, false, plugin.data));
   plugin.mainSymbol = plugin.object.Define("_REALPluginMain", plugin.text, 0);
   return plugin;
 }
 
-void SetField(SectionSpec& section, uint32_t offset, uint32_t value) {
+void SetField(SectionPlan& section, uint32_t offset, uint32_t value) {
   if (section.bytes.size() < offset + 4) section.bytes.resize(offset + 4);
   std::memcpy(section.bytes.data() + offset, &value, 4);
 }

@@ -42,7 +42,7 @@ SmallPlugin MakeSmallPlugin();
 
 // The section's bytes with the 4-byte field at `offset` set to `value` (a relocated field's
 // value as the assembler wrote it).
-void SetField(SectionSpec& section, uint32_t offset, uint32_t value);
+void SetField(SectionPlan& section, uint32_t offset, uint32_t value);
 
 }  // namespace kzr::macho_test
 

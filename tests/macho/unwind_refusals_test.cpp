@@ -60,7 +60,7 @@ std::string WithFrames(const std::function<void(Frames&, const SmallPlugin&)>& c
   frames.function = plugin.object.Address(plugin.text);
   change(frames, plugin);
   const uint8_t section = plugin.object.AddSection({.name = "__eh_frame", .flags = kEhFrameFlags, .alignmentPower = 2});
-  SectionSpec& ehFrame = plugin.object.SectionNumbered(section);
+  SectionPlan& ehFrame = plugin.object.SectionNumbered(section);
   ehFrame.bytes = EhFrame(plugin.object.Address(section), frames);
   ehFrame.relocations = relocations;
   return plugin.object.Bytes();
