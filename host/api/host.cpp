@@ -52,10 +52,9 @@ Host::Host(HostConfig config) : state_(std::make_unique<HostState>()) {
   Activate();
   ResetEntryBooks();
   if (!state_->config.loadPlugin) return;
-  const std::string& path = state_->config.pluginPath;
   PluginMainFunction pluginMain = nullptr;
   try {
-    pluginMain = LoadPluginCopy(PluginPath(path));
+    pluginMain = LoadPluginCopy(PluginPath(state_->config.chosenPluginPath, state_->config.pluginPath));
   } catch (...) {
     Deactivate();
     throw;

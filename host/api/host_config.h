@@ -51,6 +51,7 @@ struct HostConfig {
   Bookkeeping books = Bookkeeping::kStrict;
   bool loadPlugin = true;                  // false: a host without the plug-in
   std::string pluginPath;                  // $KZR_PLUGIN_PATH wins over it; empty: the plug-in built here
+  std::string chosenPluginPath;            // one a user named (kzr-ioreg --plugin): wins over $KZR_PLUGIN_PATH
 };
 
 }  // namespace kzr::host

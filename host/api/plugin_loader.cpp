@@ -50,7 +50,8 @@ PluginMainFunction LoadElfCopy(const std::string& path, const std::string& bytes
 
 }  // namespace
 
-std::string PluginPath(const std::string& configured) {
+std::string PluginPath(const std::string& chosen, const std::string& configured) {
+  if (!chosen.empty()) return chosen;
   const char* overridden = std::getenv("KZR_PLUGIN_PATH");
   if (overridden != nullptr && *overridden) return overridden;
   return configured.empty() ? KZR_BUILT_PLUGIN_PATH : configured;

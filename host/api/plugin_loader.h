@@ -11,10 +11,11 @@ namespace kzr::host {
 using PluginResolver = void* (*)(const char* entryName);
 using PluginMainFunction = void (*)(PluginResolver resolver);
 
-// The plug-in a Host loads: $KZR_PLUGIN_PATH when set, so that every Host of a process (the
-// browser's too) loads the plug-in it names, as the suites' runs over the Mach-O archive do;
-// else `configured`, else the library built beside the host stand-in.
-std::string PluginPath(const std::string& configured);
+// The plug-in a Host loads: `chosen` when given (a user named it); else $KZR_PLUGIN_PATH when
+// set, so that every Host of a process (the browser's too) loads the plug-in it names, as the
+// suites' runs over the Mach-O archive do; else `configured`, else the library built beside the
+// host stand-in.
+std::string PluginPath(const std::string& chosen, const std::string& configured);
 
 // An ELF: copies the library to a private temporary file, loads the copy, removes the file and
 // returns its "REALPluginMain"; the copy is never unloaded, so its never-freed tables stay

@@ -3,7 +3,8 @@
 #include "macho/archive_members.h"
 
 #include <cstdlib>
-#include <stdexcept>
+
+#include "macho/load_error.h"
 
 namespace kzr::host::macho {
 namespace {
@@ -25,7 +26,7 @@ size_t DecimalField(std::string_view field, const std::string& fileName) {
   const std::string digits(Trimmed(field));
   char* end = nullptr;
   const unsigned long value = std::strtoul(digits.c_str(), &end, 10);
-  if (digits.empty() || *end != '\0') throw std::runtime_error(fileName + ": an archive member header has no size");
+  if (digits.empty() || *end != '\0') FailLoad(fileName, "an archive member header has no size");
   return value;
 }
 
@@ -39,16 +40,16 @@ std::vector<ObjectBytes> ObjectsOfFile(const std::string& fileName, std::string_
   size_t at = kArchiveMagic.size();
   while (at < bytes.size()) {
     if (bytes.size() - at < kHeaderBytes || bytes.substr(at + kEndAt, 2) != "`\n") {
-      throw std::runtime_error(fileName + ": an archive member header is cut off or malformed");
+      FailLoad(fileName, "an archive member header is cut off or malformed");
     }
     std::string_view name = Trimmed(bytes.substr(at, kNameBytes));
     size_t size = DecimalField(bytes.substr(at + kSizeAt, kSizeBytes), fileName);
     at += kHeaderBytes;
-    if (size > bytes.size() - at) throw std::runtime_error(fileName + ": an archive member runs past the end");
+    if (size > bytes.size() - at) FailLoad(fileName, "an archive member runs past the end");
     std::string_view data = bytes.substr(at, size);
     if (name.substr(0, kLongNamePrefix.size()) == kLongNamePrefix) {
       const size_t nameLength = DecimalField(name.substr(kLongNamePrefix.size()), fileName);
-      if (nameLength > data.size()) throw std::runtime_error(fileName + ": an archive member's name runs past it");
+      if (nameLength > data.size()) FailLoad(fileName, "an archive member's name runs past it");
       name = data.substr(0, nameLength);
       name = name.substr(0, name.find('\0'));
       data.remove_prefix(nameLength);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include "macho/load_error.h"
 
@@ -13,6 +14,9 @@ namespace kzr::host::macho {
 namespace {
 
 constexpr uint32_t kMostAlignmentPower = 12;
+// The most bytes of the text run, and of the data run: far more than any plug-in, and small
+// enough that no sum of sizes and alignments overflows in a 32-bit process.
+constexpr size_t kMostRunBytes = size_t{1} << 30;
 
 bool InText(const ObjectSection& section) { return section.segment == "__TEXT"; }
 
@@ -42,6 +46,12 @@ void CheckType(const ObjectSection& section, const std::string& object) {
   }
 }
 
+// A section whose words the loader writes or reads in the image: symbol pointers, initialisers.
+bool HoldsPointers(const ObjectSection& section) {
+  const uint32_t type = section.Type();
+  return type == kNonLazySymbolPointers || type == kLazySymbolPointers || type == kModInitFunctionPointers;
+}
+
 size_t RoundUp(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 
 // Offsets of the mapped sections within their run, as (object, section) order; each run's size.
@@ -55,12 +65,19 @@ Placement Place(const std::vector<MachObject>& objects) {
   for (const MachObject& object : objects) {
     for (const ObjectSection& section : object.sections) {
       if (!IsMapped(section)) {
+        if (HoldsPointers(section)) {
+          FailLoad(object.name, section.segment + "," + section.name + " holds pointers for the image, but is a section it does not map");
+        }
         placement.offsets.push_back(0);
         continue;
       }
       CheckType(section, object.name);
       size_t& run = InText(section) ? placement.textBytes : placement.dataBytes;
       run = RoundUp(run, Alignment(section, object.name));
+      if (section.header.size > kMostRunBytes - run) {
+        FailLoad(object.name, section.segment + "," + section.name + " of " + Hex(section.header.size) +
+                                  " bytes does not fit in the image");
+      }
       placement.offsets.push_back(run);
       run += section.header.size;
     }
@@ -74,14 +91,32 @@ bool IsMapped(const ObjectSection& section) {
   return (section.header.flags & kAttributeDebug) == 0 && !(section.segment == "__TEXT" && section.name == "__eh_frame");
 }
 
-ImageMemory LayOutImage(std::vector<MachObject>& objects) {
+ImageMemory::ImageMemory(ImageMemory&& other) noexcept
+    : start(other.start), textBytes(other.textBytes), totalBytes(other.totalBytes), kept(other.kept) {
+  other.start = 0;
+}
+
+ImageMemory& ImageMemory::operator=(ImageMemory&& other) noexcept {
+  std::swap(start, other.start);
+  std::swap(textBytes, other.textBytes);
+  std::swap(totalBytes, other.totalBytes);
+  std::swap(kept, other.kept);
+  return *this;
+}
+
+ImageMemory::~ImageMemory() {
+  if (start != 0 && !kept) munmap(reinterpret_cast<void*>(start), totalBytes);
+}
+
+ImageMemory LayOutImage(std::vector<MachObject>& objects, const std::string& path) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const Placement placement = Place(objects);
   ImageMemory image;
   image.textBytes = RoundUp(placement.textBytes, page);
   image.totalBytes = image.textBytes + RoundUp(placement.dataBytes, page);
+  if (image.totalBytes == 0) FailLoad(path, "no section to map");
   void* pages = mmap(nullptr, image.totalBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) FailLoad("the Mach-O plug-in", "no memory for its image");
+  if (pages == MAP_FAILED) FailLoad(path, "no memory for its image");
   image.start = reinterpret_cast<uintptr_t>(pages);
   size_t next = 0;
   for (MachObject& object : objects) {
@@ -97,12 +132,12 @@ ImageMemory LayOutImage(std::vector<MachObject>& objects) {
   return image;
 }
 
-void ProtectImage(const ImageMemory& image) {
+void ProtectImage(const ImageMemory& image, const std::string& path) {
   void* text = reinterpret_cast<void*>(image.start);
   void* data = reinterpret_cast<void*>(image.start + image.textBytes);
   if ((image.textBytes > 0 && mprotect(text, image.textBytes, PROT_READ | PROT_EXEC) != 0) ||
       (image.totalBytes > image.textBytes && mprotect(data, image.totalBytes - image.textBytes, PROT_READ | PROT_WRITE) != 0)) {
-    FailLoad("the Mach-O plug-in", "its pages cannot be protected");
+    FailLoad(path, "its pages cannot be protected");
   }
 }
 

@@ -23,18 +23,26 @@ struct LoadedImage {
 std::mutex gImagesLock;
 std::vector<LoadedImage>* gImages = nullptr;  // never freed: the images stay mapped
 
-// Runs the pointers of every __mod_init_func in the objects' order, as dyld runs an image's.
-void RunInitialisers(const std::vector<MachObject>& objects) {
+// The pointers of every __mod_init_func in the objects' order, as dyld runs an image's, each
+// checked to point into the image's code.
+std::vector<uintptr_t> Initialisers(const std::vector<MachObject>& objects, const ImageMemory& image) {
+  std::vector<uintptr_t> initialisers;
   for (const MachObject& object : objects) {
-    for (const ObjectSection& section : object.sections) {
+    for (size_t s = 0; s < object.sections.size(); ++s) {
+      const ObjectSection& section = object.sections[s];
       if (section.Type() != kModInitFunctionPointers) continue;
-      for (uint32_t at = 0; at + 4 <= section.header.size; at += 4) {
+      if (section.header.size % 4 != 0) FailLoad(object.name, object.SectionName(s) + " holds a part of a pointer");
+      for (uint32_t at = 0; at < section.header.size; at += 4) {
         uint32_t initialiser;
         std::memcpy(&initialiser, reinterpret_cast<const void*>(section.loadedAddress + at), 4);
-        reinterpret_cast<void (*)()>(static_cast<uintptr_t>(initialiser))();
+        if (!image.InText(initialiser)) {
+          FailLoad(object.name, object.SectionName(s) + " names an initialiser at " + Hex(initialiser) + ", outside the plug-in's code");
+        }
+        initialisers.push_back(initialiser);
       }
     }
   }
+  return initialisers;
 }
 
 void Remember(const ImageMemory& image) {
@@ -52,21 +60,35 @@ bool IsMachOFile(std::string_view bytes) {
   return magic == kMagic32 || magic == kMagic64 || magic == kFatMagic || __builtin_bswap32(magic) == kFatMagic;
 }
 
+PreparedImage PrepareMachOImage(const std::string& path, std::string_view bytes) {
+  PreparedImage image;
+  image.path = path;
+  for (const ObjectBytes& member : ObjectsOfFile(path, bytes)) image.objects.push_back(ReadMachObject(member));
+  if (image.objects.empty()) FailLoad(path, "holds no object");
+  image.memory = LayOutImage(image.objects, path);
+  BindSymbols(image.objects);
+  FillPointerSections(image.objects);
+  ApplyRelocations(image.objects);
+  image.frames = ConvertUnwindFrames(image.objects);
+  image.main = ExportedAddress(image.objects, "_REALPluginMain");
+  if (image.main == 0) FailLoad(path, "exports no _REALPluginMain");
+  if (!image.memory.InText(image.main)) FailLoad(path, "_REALPluginMain lies outside the plug-in's code");
+  image.initialisers = Initialisers(image.objects, image.memory);
+  return image;
+}
+
+void* StartMachOImage(PreparedImage& image) {
+  RegisterUnwindFrames(image.frames);
+  ProtectImage(image.memory, image.path);
+  image.memory.kept = true;
+  Remember(image.memory);
+  for (const uintptr_t initialiser : image.initialisers) reinterpret_cast<void (*)()>(initialiser)();
+  return reinterpret_cast<void*>(image.main);
+}
+
 void* LoadMachOPlugin(const std::string& path, std::string_view bytes) {
-  std::vector<MachObject> objects;
-  for (const ObjectBytes& member : ObjectsOfFile(path, bytes)) objects.push_back(ReadMachObject(member));
-  if (objects.empty()) FailLoad(path, "holds no object");
-  const ImageMemory image = LayOutImage(objects);
-  BindSymbols(objects);
-  FillPointerSections(objects);
-  ApplyRelocations(objects);
-  RegisterUnwindFrames(objects);
-  ProtectImage(image);
-  Remember(image);
-  const uintptr_t main = ExportedAddress(objects, "_REALPluginMain");
-  if (main == 0) FailLoad(path, "exports no _REALPluginMain");
-  RunInitialisers(objects);
-  return reinterpret_cast<void*>(main);
+  PreparedImage image = PrepareMachOImage(path, bytes);
+  return StartMachOImage(image);
 }
 
 const void* MachOImageContaining(const void* address) {

@@ -5,8 +5,13 @@
 #ifndef KZR_HOST_MACHO_MACHO_LOADER_H
 #define KZR_HOST_MACHO_MACHO_LOADER_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "macho/image_layout.h"
+#include "macho/object_reader.h"
 
 namespace kzr::host::macho {
 
@@ -14,11 +19,32 @@ namespace kzr::host::macho {
 // kind (other kinds and architectures are refused by name when loaded).
 bool IsMachOFile(std::string_view bytes);
 
+// A plug-in mapped and ready to start, nothing of it run or registered yet: its objects (which
+// refer to the file's bytes), their image, their unwind information converted, the entry point
+// and the initialisers in the order they run, each checked to lie in the image's code. Destroyed
+// unstarted, it gives its pages back.
+struct PreparedImage {
+  std::string path;
+  std::vector<MachObject> objects;
+  ImageMemory memory;
+  std::vector<uint8_t> frames;
+  uintptr_t main = 0;
+  std::vector<uintptr_t> initialisers;
+};
+
 // Maps a fresh image of the plug-in in `bytes` (read from `path`): sections laid out, symbols
 // bound to the image and to the imports, pointer sections filled, relocations applied, unwind
-// information registered, pages protected, initialisers run in order; returns the address of
-// _REALPluginMain. The image is never unmapped. Throws std::runtime_error naming the object and
-// what it could not take (an import, a relocation kind, a section type) or a missing entry point.
+// information converted, _REALPluginMain found. Throws std::runtime_error naming the object and
+// what it could not take (a malformed or truncated file, an import, a relocation kind, a section
+// type), a missing entry point, or an entry point or initialiser outside the code.
+PreparedImage PrepareMachOImage(const std::string& path, std::string_view bytes);
+
+// Starts a prepared image as dyld does: its unwind information registered, its pages protected,
+// its initialisers run in order; returns the address of _REALPluginMain. The image is never
+// unmapped.
+void* StartMachOImage(PreparedImage& image);
+
+// Both: the plug-in in `bytes` loaded and started.
 void* LoadMachOPlugin(const std::string& path, std::string_view bytes);
 
 // The start of the loaded image holding `address`; null when no image holds it.

@@ -1,6 +1,7 @@
 // Reading an object's header and load commands: the one segment's sections, LC_SYMTAB and
-// LC_DYSYMTAB's indirect table. Commands that only a linker's version checks or autolinking read
-// are passed over; any other fails by its number.
+// LC_DYSYMTAB's indirect table, each table checked whole against the file before it is read.
+// Commands that only a linker's version checks or autolinking read are passed over; any other
+// fails by its number.
 #include "macho/object_reader.h"
 
 #include <cstring>
@@ -10,18 +11,34 @@
 namespace kzr::host::macho {
 namespace {
 
+// The `size` bytes at `offset`, checked to lie within `bytes` (the file, or one load command).
+std::string_view Range(std::string_view bytes, size_t offset, size_t size, const std::string& object, const std::string& what) {
+  if (offset > bytes.size() || bytes.size() - offset < size) FailLoad(object, what + " runs past the end");
+  return bytes.substr(offset, size);
+}
+
+// The table of `count` entries of `entryBytes` at `offset`, checked whole before any entry is read.
+std::string_view Table(std::string_view bytes, size_t offset, uint32_t count, size_t entryBytes, const std::string& object,
+                       const std::string& what) {
+  if (count == 0) return {};  // wherever its offset points, as an assembler leaves it for no entries
+  if (count > bytes.size() / entryBytes) FailLoad(object, what + " runs past the end");
+  return Range(bytes, offset, count * entryBytes, object, what);
+}
+
 // A copy of the T at `offset`, checked to lie within `bytes`.
 template <typename T>
-T Read(std::string_view bytes, size_t offset, const std::string& object, const char* what) {
-  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) FailLoad(object, std::string(what) + " runs past the end");
+T Read(std::string_view bytes, size_t offset, const std::string& object, const std::string& what) {
   T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof(T));
+  std::memcpy(&value, Range(bytes, offset, sizeof(T), object, what).data(), sizeof(T));
   return value;
 }
 
-std::string_view Range(std::string_view bytes, size_t offset, size_t size, const std::string& object, const char* what) {
-  if (offset > bytes.size() || bytes.size() - offset < size) FailLoad(object, std::string(what) + " runs past the end");
-  return bytes.substr(offset, size);
+// The entries of a table that Table checked.
+template <typename T>
+T Entry(std::string_view table, size_t index) {
+  T value;
+  std::memcpy(&value, table.data() + index * sizeof(T), sizeof(T));
+  return value;
 }
 
 std::string FixedName(const char (&field)[16]) { return std::string(field, strnlen(field, sizeof field)); }
@@ -42,31 +59,35 @@ void CheckHeader(const Header& header, const std::string& object) {
   }
 }
 
-void ReadSections(MachObject& parsed, std::string_view bytes, size_t at) {
-  const auto segment = Read<SegmentCommand>(bytes, at, parsed.name, "LC_SEGMENT");
+// `command`: the load command's own bytes, which its section headers lie within.
+void ReadSections(MachObject& parsed, std::string_view bytes, std::string_view command) {
+  const auto segment = Read<SegmentCommand>(command, 0, parsed.name, "LC_SEGMENT");
+  const std::string_view headers =
+      Table(command, sizeof(SegmentCommand), segment.sectionCount, sizeof(Section), parsed.name, "LC_SEGMENT's section table");
   for (uint32_t i = 0; i < segment.sectionCount; ++i) {
     ObjectSection section;
-    section.header = Read<Section>(bytes, at + sizeof(SegmentCommand) + i * sizeof(Section), parsed.name, "a section header");
+    section.header = Entry<Section>(headers, i);
     section.segment = FixedName(section.header.segmentName);
     section.name = FixedName(section.header.name);
+    const std::string name = section.segment + "," + section.name;
     const uint32_t type = section.Type();
     if (type != kZeroFill && type != kGigabyteZeroFill && type != kThreadLocalZeroFill) {
-      section.contents = Range(bytes, section.header.fileOffset, section.header.size, parsed.name, "a section");
+      section.contents = Range(bytes, section.header.fileOffset, section.header.size, parsed.name, "section " + name);
     }
-    for (uint32_t r = 0; r < section.header.relocationCount; ++r) {
-      section.relocations.push_back(Read<RelocationEntry>(
-          bytes, section.header.relocationOffset + size_t{r} * sizeof(RelocationEntry), parsed.name, "a relocation entry"));
-    }
+    const std::string_view relocations = Table(bytes, section.header.relocationOffset, section.header.relocationCount,
+                                               sizeof(RelocationEntry), parsed.name, "the relocation table of " + name);
+    for (uint32_t r = 0; r < section.header.relocationCount; ++r) section.relocations.push_back(Entry<RelocationEntry>(relocations, r));
     parsed.sections.push_back(std::move(section));
   }
 }
 
-void ReadSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
-  const auto table = Read<SymbolTableCommand>(bytes, at, parsed.name, "LC_SYMTAB");
+void ReadSymbols(MachObject& parsed, std::string_view bytes, std::string_view command) {
+  const auto table = Read<SymbolTableCommand>(command, 0, parsed.name, "LC_SYMTAB");
+  const std::string_view symbols = Table(bytes, table.symbolOffset, table.symbolCount, sizeof(SymbolEntry), parsed.name, "the symbol table");
   const std::string_view strings = Range(bytes, table.stringOffset, table.stringBytes, parsed.name, "the string table");
   for (uint32_t i = 0; i < table.symbolCount; ++i) {
     ObjectSymbol symbol;
-    symbol.entry = Read<SymbolEntry>(bytes, table.symbolOffset + size_t{i} * sizeof(SymbolEntry), parsed.name, "a symbol");
+    symbol.entry = Entry<SymbolEntry>(symbols, i);
     if (symbol.entry.nameOffset >= strings.size()) FailLoad(parsed.name, "a symbol's name lies past the string table");
     const std::string_view rest = strings.substr(symbol.entry.nameOffset);
     symbol.name = std::string(rest.substr(0, rest.find('\0')));
@@ -74,12 +95,11 @@ void ReadSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
   }
 }
 
-void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, size_t at) {
-  const auto table = Read<DynamicSymbolTableCommand>(bytes, at, parsed.name, "LC_DYSYMTAB");
-  for (uint32_t i = 0; i < table.indirectSymbolCount; ++i) {
-    parsed.indirectSymbols.push_back(
-        Read<uint32_t>(bytes, table.indirectSymbolOffset + size_t{i} * 4, parsed.name, "the indirect symbol table"));
-  }
+void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, std::string_view command) {
+  const auto table = Read<DynamicSymbolTableCommand>(command, 0, parsed.name, "LC_DYSYMTAB");
+  const std::string_view entries =
+      Table(bytes, table.indirectSymbolOffset, table.indirectSymbolCount, 4, parsed.name, "the indirect symbol table");
+  for (uint32_t i = 0; i < table.indirectSymbolCount; ++i) parsed.indirectSymbols.push_back(Entry<uint32_t>(entries, i));
 }
 
 }  // namespace
@@ -105,11 +125,16 @@ uintptr_t MachObject::ImageAddress(uint32_t objectAddress, const char* what) con
   return section.Loaded(objectAddress);
 }
 
-uintptr_t MachObject::ReferencedAddress(uint32_t objectAddress, const char* what) const {
+const ReplacedDefinition* MachObject::ReplacedHolding(uint32_t objectAddress) const {
   for (const ReplacedDefinition& definition : replaced) {
-    if (objectAddress >= definition.objectAddress && objectAddress - definition.objectAddress < definition.size) {
-      return definition.kept + (objectAddress - definition.objectAddress);
-    }
+    if (objectAddress >= definition.objectAddress && objectAddress - definition.objectAddress < definition.size) return &definition;
+  }
+  return nullptr;
+}
+
+uintptr_t MachObject::ReferencedAddress(uint32_t objectAddress, const char* what) const {
+  if (const ReplacedDefinition* definition = ReplacedHolding(objectAddress)) {
+    return definition->kept + (objectAddress - definition->objectAddress);
   }
   return ImageAddress(objectAddress, what);
 }
@@ -119,20 +144,23 @@ MachObject ReadMachObject(const ObjectBytes& object) {
   parsed.name = object.name;
   const auto header = Read<Header>(object.bytes, 0, object.name, "the Mach-O header");
   CheckHeader(header, object.name);
-  size_t at = sizeof(Header);
+  // Each command lies within the header's count of command bytes, which lie within the file.
+  const std::string_view commands = Range(object.bytes, sizeof(Header), header.commandBytes, object.name, "the load command table");
+  size_t at = 0;
   for (uint32_t i = 0; i < header.commandCount; ++i) {
-    const auto command = Read<LoadCommand>(object.bytes, at, object.name, "a load command");
+    const auto command = Read<LoadCommand>(commands, at, object.name, "a load command");
+    if (command.size < sizeof(LoadCommand)) FailLoad(object.name, "a load command of no size");
+    const std::string_view bytes = Range(commands, at, command.size, object.name, "a load command");
     switch (command.command) {
-      case kCommandSegment: ReadSections(parsed, object.bytes, at); break;
-      case kCommandSymbolTable: ReadSymbols(parsed, object.bytes, at); break;
-      case kCommandDynamicSymbols: ReadIndirectSymbols(parsed, object.bytes, at); break;
+      case kCommandSegment: ReadSections(parsed, object.bytes, bytes); break;
+      case kCommandSymbolTable: ReadSymbols(parsed, object.bytes, bytes); break;
+      case kCommandDynamicSymbols: ReadIndirectSymbols(parsed, object.bytes, bytes); break;
       case kCommandVersionMinMacOS:
       case kCommandBuildVersion:
       case kCommandDataInCode:
       case kCommandLinkerOption: break;
       default: FailLoad(object.name, "load command " + std::to_string(command.command) + " is not one an object holds");
     }
-    if (command.size < sizeof(LoadCommand)) FailLoad(object.name, "a load command of no size");
     at += command.size;
   }
   return parsed;

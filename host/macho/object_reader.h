@@ -61,6 +61,8 @@ struct MachObject {
   const ObjectSection& SectionHolding(uint32_t objectAddress, const char* what) const;
   // Where the image holds an address of the object; throws when no mapped section holds it.
   uintptr_t ImageAddress(uint32_t objectAddress, const char* what) const;
+  // The weak definition replaced by another object's that holds an address of the object; null when none.
+  const ReplacedDefinition* ReplacedHolding(uint32_t objectAddress) const;
   // Where a reference to an address of the object goes: ImageAddress, or into the definition
   // kept when the address lies in a weak definition replaced by another object's.
   uintptr_t ReferencedAddress(uint32_t objectAddress, const char* what) const;

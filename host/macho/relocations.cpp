@@ -41,12 +41,20 @@ uint32_t SectionShift(const MachObject& object, uint32_t sectionNumber, const st
   return static_cast<uint32_t>(target.loadedAddress - target.header.address);
 }
 
-// How far the target of a GENERIC_RELOC_VANILLA entry moved.
-uint32_t VanillaShift(const MachObject& object, const Fixup& fixup, const std::string& where) {
+// How far the target of a GENERIC_RELOC_VANILLA entry moved. An entry by section moves with the
+// section, but where the address its field gives (`value`, pc-relative from the field's end)
+// lies in a weak definition replaced by another object's, into the one kept, as a linker
+// redirects every reference to the copy it drops.
+uint32_t VanillaShift(const MachObject& object, const Fixup& fixup, uint32_t fieldAddress, uint32_t value, const std::string& where) {
   if (fixup.scattered) return ShiftOf(object, fixup.objectAddress, "a scattered relocation's target");
-  if (!fixup.external) return SectionShift(object, fixup.symbolOrSection, where);
-  if (fixup.symbolOrSection >= object.symbols.size()) FailLoad(where, "a relocation names no symbol");
-  return static_cast<uint32_t>(object.symbols[fixup.symbolOrSection].address);
+  if (fixup.external) {
+    if (fixup.symbolOrSection >= object.symbols.size()) FailLoad(where, "a relocation names no symbol");
+    return static_cast<uint32_t>(object.symbols[fixup.symbolOrSection].address);
+  }
+  const uint32_t shift = SectionShift(object, fixup.symbolOrSection, where);
+  if (fixup.symbolOrSection == kRelocationAbsolute) return shift;
+  const ReplacedDefinition* replaced = object.ReplacedHolding(fixup.pcRelative ? fieldAddress + 4 + value : value);
+  return replaced != nullptr ? static_cast<uint32_t>(replaced->kept - replaced->objectAddress) : shift;
 }
 
 void ApplySection(const MachObject& object, size_t index) {
@@ -56,14 +64,16 @@ void ApplySection(const MachObject& object, size_t index) {
   const std::vector<RelocationEntry>& entries = section.relocations;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Fixup fixup = DecodeRelocation(entries[i]);
-    if (fixup.length != 2) FailLoad(where, RelocationKindName(fixup.type) + " of " + std::to_string(1u << fixup.length) + " bytes: the loader applies 4-byte ones");
+    if (fixup.length != 2) {
+      FailLoad(where, "a " + std::to_string(1u << fixup.length) + "-byte " + RelocationKindName(fixup.type) + ": the loader applies 4-byte ones");
+    }
     if (fixup.offset > section.header.size || section.header.size - fixup.offset < 4) FailLoad(where, "a relocation lies past the section");
     uint32_t value;
     void* field = reinterpret_cast<void*>(section.loadedAddress + fixup.offset);
     std::memcpy(&value, field, 4);
     switch (fixup.type) {
       case kRelocationVanilla:
-        value += VanillaShift(object, fixup, where) - (fixup.pcRelative ? fieldShift : 0);
+        value += VanillaShift(object, fixup, section.header.address + fixup.offset, value, where) - (fixup.pcRelative ? fieldShift : 0);
         break;
       case kRelocationSectionDifference:
       case kRelocationLocalSectionDifference: {

@@ -103,6 +103,16 @@ void CheckRelocations(const ObjectSection& section, const std::string& where) {
   }
 }
 
+// The word that the slot at `objectAddress` holds in the image (an indirect pointer's slot,
+// filled when the symbols were bound); the slot must lie whole in one mapped section.
+uint32_t SlotValue(const MachObject& object, uint32_t objectAddress, const std::string& where) {
+  const ObjectSection& section = object.SectionHolding(objectAddress, "the personality pointer's slot");
+  if (section.header.size - (objectAddress - section.header.address) < 4) FailLoad(where, "the personality pointer's slot runs past its section");
+  uint32_t value;
+  std::memcpy(&value, reinterpret_cast<const void*>(object.ImageAddress(objectAddress, "the personality pointer's slot")), 4);
+  return value;
+}
+
 CieFacts ConvertCie(const MachObject& object, RecordReader& record, FrameWriter& out, const std::string& where) {
   CieFacts facts;
   facts.convertedAt = out.Begin();
@@ -122,8 +132,9 @@ CieFacts ConvertCie(const MachObject& object, RecordReader& record, FrameWriter&
     for (char letter : darwinAugmentation.substr(1)) {
       if (letter == 'P') {
         const uint8_t encoding = record.Byte();
-        const uintptr_t at = object.ImageAddress(record.Pointer(encoding), "the personality pointer");
-        personality = static_cast<uint32_t>((encoding & kPointerIndirect) != 0 ? *reinterpret_cast<const uint32_t*>(at) : at);
+        const uint32_t pointer = record.Pointer(encoding);
+        personality = (encoding & kPointerIndirect) != 0 ? SlotValue(object, pointer, where)
+                                                         : static_cast<uint32_t>(object.ImageAddress(pointer, "the personality routine"));
         hasPersonality = true;
       } else if (letter == 'L') {
         facts.lsdaEncoding = record.Byte();
@@ -202,19 +213,23 @@ void ConvertSection(const MachObject& object, const ObjectSection& section, Fram
 
 }  // namespace
 
-void RegisterUnwindFrames(const std::vector<MachObject>& objects) {
+std::vector<uint8_t> ConvertUnwindFrames(const std::vector<MachObject>& objects) {
   FrameWriter out;
   for (const MachObject& object : objects) {
     for (const ObjectSection& section : object.sections) {
       if (section.segment == "__TEXT" && section.name == "__eh_frame") ConvertSection(object, section, out);
     }
   }
-  if (out.bytes.empty()) return;
-  out.Word(0);
+  if (!out.bytes.empty()) out.Word(0);
+  return std::move(out.bytes);
+}
+
+void RegisterUnwindFrames(const std::vector<uint8_t>& frames) {
+  if (frames.empty()) return;
   // Never freed: the unwinder keeps reading the frames for as long as the image is mapped.
-  auto* frames = new uint8_t[out.bytes.size()];
-  std::memcpy(frames, out.bytes.data(), out.bytes.size());
-  __register_frame(frames);
+  auto* registered = new uint8_t[frames.size()];
+  std::memcpy(registered, frames.data(), frames.size());
+  __register_frame(registered);
 }
 
 }  // namespace kzr::host::macho

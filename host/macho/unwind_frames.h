@@ -7,16 +7,20 @@
 #ifndef KZR_HOST_MACHO_UNWIND_FRAMES_H
 #define KZR_HOST_MACHO_UNWIND_FRAMES_H
 
+#include <cstdint>
 #include <vector>
 
 #include "macho/object_reader.h"
 
 namespace kzr::host::macho {
 
-// Converts and registers the frames of every object; symbols bound and pointer sections filled.
-// The registered frames stay for the life of the process, as the image does. Throws
-// std::runtime_error naming the object for a record or pointer encoding it cannot carry over.
-void RegisterUnwindFrames(const std::vector<MachObject>& objects);
+// The frames of every object converted into one .eh_frame (empty when no object has any);
+// symbols bound and pointer sections filled. Throws std::runtime_error naming the object for a
+// record, instruction or pointer encoding it cannot carry over.
+std::vector<uint8_t> ConvertUnwindFrames(const std::vector<MachObject>& objects);
+
+// Gives converted frames to this process's unwinder, for the life of the process, as the image stays.
+void RegisterUnwindFrames(const std::vector<uint8_t>& frames);
 
 }  // namespace kzr::host::macho
 

@@ -56,6 +56,7 @@ const AcceptedCase kAccepted[] = {
     {"Verbose", {"planes", "--verbose"}, {.command = Command::kPlanes, .verbose = true}},
     {"QuietIoreg", {"-q", "ioreg", "-l"}, {.command = Command::kIoreg, .quiet = true, .ioregArguments = {"-l"}}},
     {"VersionWinsOverTheRest", {"tree", "--version", "--bogus"}, {.command = Command::kVersion}},
+    {"APlugin", {"planes", "--plugin", "build/darwin/libKZRIORegistry.a"}, {.command = Command::kPlanes, .plugin = "build/darwin/libKZRIORegistry.a"}},
 };
 
 class AcceptedLineTest : public BrowserTest, public testing::WithParamInterface<AcceptedCase> {};
@@ -116,6 +117,8 @@ const RefusedCase kRefused[] = {
     {"QuietWithRegistered", {"registered", "-q"}},
     {"JsonWithIoreg", {"--json", "ioreg", "-l"}},
     {"PropertiesWithDiff", {"diff", "a", "b", "-l"}},
+    {"PluginEmpty", {"--plugin", ""}},
+    {"PluginMissing", {"tree", "--plugin"}},
 };
 
 class RefusedLineTest : public BrowserTest, public testing::WithParamInterface<RefusedCase> {};

@@ -172,10 +172,10 @@ TEST_F(BrowserTest, ChildWithinTheListIsShown) {
   EXPECT_EQ(node["path"], "IOService:/A@1/A2@2");
 }
 
-// One run of the binary: its exit code and its two streams.
-BrowserRun RunBinary(const std::string& arguments, const std::string& folder) {
+// One run of the binary, with `environment` ("NAME=value ...") set for it: its exit code and its two streams.
+BrowserRun RunBinary(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
   const std::string out = folder + "/binary.out", err = folder + "/binary.err";
-  const int status = std::system((std::string(KZR_IOREG_BINARY) + " " + arguments + " >" + out + " 2>" + err).c_str());
+  const int status = std::system((environment + " " + KZR_IOREG_BINARY + " " + arguments + " >" + out + " 2>" + err).c_str());
   const auto read = [](const std::string& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -213,6 +213,25 @@ TEST_P(BinaryExitTest, ReturnsTheExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, BinaryExitTest, testing::ValuesIn(kBinaryCases), CaseName());
+
+// --plugin names the plug-in the browser loads, over $KZR_PLUGIN_PATH: the Mac's archive, which
+// the host stand-in's Mach-O loader takes, shows what the plug-in shows host code here; a cut
+// copy of it is refused by that loader, exit 4.
+TEST_F(BrowserTest, PluginNamesTheLibraryLoadedOverTheEnvironment) {
+  const std::string archive = KZR_DARWIN_PLUGIN;
+  if (!std::filesystem::exists(archive)) GTEST_SKIP() << "make darwin builds " << archive;
+  const std::string snapshot = WriteSave(MakeTinyRegistry());
+  const std::string folder = std::filesystem::path(snapshot).parent_path().string();
+  const std::string nothingThere = "KZR_PLUGIN_PATH=/nonexistent/KZRIORegistry.dylib";
+  const BrowserRun mac = RunBinary("--plugin " + archive + " tree -l --snapshot " + snapshot, folder, nothingThere);
+  EXPECT_EQ(mac.exitCode, 0) << mac.err;
+  EXPECT_EQ(mac.out, Run({"tree", "-l", "--snapshot", snapshot}).out);
+  std::ifstream in(archive, std::ios::binary);
+  const std::string cut = WriteTempFile("cut.a", std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 40));
+  const BrowserRun refused = RunBinary("--plugin " + cut + " tree --snapshot " + snapshot, folder, nothingThere);
+  EXPECT_EQ(refused.exitCode, 4);
+  EXPECT_EQ(refused.err, "kzr-ioreg: " + cut + ": an archive member header is cut off or malformed\n");
+}
 
 }  // namespace
 }  // namespace kzr::browser_test

@@ -94,6 +94,8 @@ std::string WholeUsage() {
          "                              lines clipped, values ioreg showed as nothing or that cannot be\n"
          "                              read) go to stderr\n"
          "  --host-version V            the version the host reports (default 2019.1; \"none\")\n"
+         "  --plugin PATH               the plug-in to load: the library built here or the Mac's Mach-O\n"
+         "                              archive (default: $KZR_PLUGIN_PATH, else the library built here)\n"
          "  --json                      JSON output (not of html, registered and ioreg, whose -a\n"
          "                              gives a property list)\n"
          "  -q, --quiet                 no warnings of the snapshots loaded (by default each is one\n"

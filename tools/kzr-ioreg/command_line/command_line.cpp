@@ -34,6 +34,11 @@ bool ReadHostVersion(const std::string& text, BrowserOptions& options) {
   return true;
 }
 
+bool ReadPlugin(const std::string& text, BrowserOptions& options) {
+  options.plugin = text;
+  return !text.empty();
+}
+
 bool ReadDepth(const std::string& text, BrowserOptions& options) {
   uint32_t depth = 0;
   if (!ReadWhole(text, depth)) return false;
@@ -107,6 +112,8 @@ const OptionRule kOptionRules[] = {
      "[PLANE=]FILE  a snapshot to load (repeatable; default: the bundled sample)"},
     {"--host-version", nullptr, ReadHostVersion, nullptr, kEveryCommand, "a version number or \"none\"",
      "V  the version the host reports (default 2019.1; \"none\")"},
+    {"--plugin", nullptr, ReadPlugin, nullptr, kEveryCommand, "a plug-in's file",
+     "PATH  the plug-in to load, ELF or Mach-O (default: $KZR_PLUGIN_PATH, else the one built here)"},
     {"--json", nullptr, nullptr, &BrowserOptions::json, kLoading & ~Only(Command::kHtml) & ~Only(Command::kIoreg), "",
      "      JSON output"},
     {"-q", "--quiet", nullptr, &BrowserOptions::quiet, kLoading, "", "      no warnings of the snapshots loaded"},

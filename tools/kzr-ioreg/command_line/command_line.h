@@ -24,6 +24,7 @@ enum class Command { kTree, kShow, kChild, kMatch, kDrives, kGpu, kFind, kDiff, 
 struct BrowserOptions {
   Command command = Command::kTree;
   std::optional<double> hostVersion = 2019.1;  // none: the host reports no version
+  std::string plugin;                          // --plugin; empty: $KZR_PLUGIN_PATH, else the one built here
   std::vector<std::string> snapshots;          // "[PLANE=]FILE"; none: the bundled sample
   std::string plane = "IOService";             // tree, find, diff (given: planeGiven)
   bool planeGiven = false;

@@ -29,7 +29,7 @@ const CommandEntry kCommands[] = {
 };
 
 int RunWithHost(const BrowserOptions& options, host::Bookkeeping books, std::ostream& out, std::ostream& err) {
-  host::Host host(BrowserHostConfig(options.hostVersion, books));
+  host::Host host(BrowserHostConfig(options.hostVersion, books, options.plugin));
   if (options.command == Command::kRegistered) {
     PrintRegistered(host, out);
     return kExitSuccess;
@@ -49,12 +49,13 @@ void ShowLoadWarnings(const BrowserOptions& options, const std::vector<LoadWarni
   WriteLoadWarnings(warnings, options.verbose, err);
 }
 
-host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Bookkeeping books) {
+host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Bookkeeping books, const std::string& plugin) {
   host::HostConfig config;
   config.version = hostVersion;
   config.siblings = host::SiblingClasses::kAll;
   config.books = books;
   config.pluginPath = KZR_PLUGIN_PATH;
+  config.chosenPluginPath = plugin;
   return config;
 }
 

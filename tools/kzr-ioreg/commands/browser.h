@@ -13,9 +13,10 @@
 namespace kzr::ioreg {
 
 // The browser's host: the version asked for (none: a host that reports none), every sibling
-// wrapper class (as with the family's other plug-ins loaded), the plug-in built here and the
-// lean books unless strict ones are asked for.
-host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Bookkeeping books = host::Bookkeeping::kLean);
+// wrapper class (as with the family's other plug-ins loaded), the plug-in `plugin` names (--plugin)
+// or else $KZR_PLUGIN_PATH or the one built here, and the lean books unless strict ones are asked for.
+host::HostConfig BrowserHostConfig(std::optional<double> hostVersion, host::Bookkeeping books = host::Bookkeeping::kLean,
+                                   const std::string& plugin = "");
 
 // `arguments` without the program name; the result on `out`, messages on `err`. The browser's
 // host keeps the lean books; tests may ask for the strict ones, which show the same.
