@@ -85,13 +85,22 @@ json CanonicalValue(const json& value) {
   if (kind == "Array") {
     json items = json::array();
     for (const json& item : content) items.push_back(CanonicalValue(item));
-    return Kinded("Array", items);
+    return Kinded("Array", std::move(items));
   }
   if (kind != "Dictionary" || !content.is_array()) return value;
-  std::vector<json> pairs;
-  for (const json& pair : content) pairs.push_back(json::array({CanonicalValue(pair.at(0)), CanonicalValue(pair.at(1))}));
-  std::sort(pairs.begin(), pairs.end(), [](const json& a, const json& b) { return a.dump() < b.dump(); });
-  return Kinded("Dictionary", pairs);
+  // Pairs sorted by their text, each pair's text made once (not once per comparison).
+  std::vector<std::pair<std::string, json>> pairs;
+  for (const json& pair : content) {
+    json canonical = json::array();
+    canonical.push_back(CanonicalValue(pair.at(0)));
+    canonical.push_back(CanonicalValue(pair.at(1)));
+    std::string text = canonical.dump();
+    pairs.emplace_back(std::move(text), std::move(canonical));
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  json sorted = json::array();
+  for (auto& pair : pairs) sorted.push_back(std::move(pair.second));
+  return Kinded("Dictionary", std::move(sorted));
 }
 
 }  // namespace kzr::browser_test

@@ -111,6 +111,7 @@ class SavedFindTest : public BrowserTest, public testing::WithParamInterface<std
 TEST_P(SavedFindTest, ClassFindsWhatMatchingFinds) {
   const std::string named = SnapshotOfCase(GetParam());
   const std::string file = RunJson({"planes", "--snapshot", named}).contains("IOService") ? named : "IOService=" + named;
+  const json everyEntry = RunJson({"find", "--snapshot", file});
   for (const std::string className : {"IOBlockStorageDriver", "IOMedia"}) {
     std::set<std::string> matched, found;
     for (const json& node : RunJsonOfSearch({"match", className, "--snapshot", file})) matched.insert(node["path"]);
@@ -118,7 +119,7 @@ TEST_P(SavedFindTest, ClassFindsWhatMatchingFinds) {
     EXPECT_EQ(found, matched) << className;
     std::set<std::string> byPart, holding;
     for (const json& node : RunJsonOfSearch({"find", "--class-contains", className, "--snapshot", file})) byPart.insert(node["path"]);
-    for (const json& node : RunJson({"find", "--snapshot", file})) {
+    for (const json& node : everyEntry) {
       if (node["class"].is_string() && node["class"].get<std::string>().find(className) != std::string::npos) holding.insert(node["path"]);
     }
     EXPECT_EQ(byPart, holding) << className;
