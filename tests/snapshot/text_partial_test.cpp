@@ -267,5 +267,24 @@ TEST_F(PartialTextTest, CutInsideATextOverSeveralLinesKeepsItsEntryWithTheTextSh
   }
 }
 
+// A text never closed ends at the entry's next property line, also where the file ends inside
+// that line: the line is the property cut there, not more of the text.
+TEST_F(PartialTextTest, ATextNeverClosedEndsAtTheLineTheFileEndsInside) {
+  const std::string text =
+      "+-o Root  <class IORegistryEntry, id 0x100000100, retain 15>\n  | {\n  | }\n  | \n"
+      "  +-o A  <class IOService, id 0x2, retain 4>\n      {\n        \"Version\" = \"vendorid: 0x14e4\n        \"n\" = 1";
+  std::vector<std::string> warnings;
+  const RegistryModel read = Read(text, warnings);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find(": line 8: cut off inside the properties of \"A\" (line 5): the entry keeps those shown whole, marked clipped, "
+                             "and \"n\" as the text shown"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find(": line 7: 1 value (the first under \"Version\") that cannot be read"), std::string::npos) << warnings[1];
+  ASSERT_EQ(read.entries.size(), 2u);
+  const PropertyDictionary expected = {{"Version", PropertyValue(std::string("\"vendorid: 0x14e4"))}, {"n", PropertyValue(std::string("1$"))}};
+  EXPECT_EQ(*read.entries[1].properties.As<PropertyDictionary>(), expected);
+}
+
 }  // namespace
 }  // namespace kzr::snapshot_test
