@@ -5,10 +5,13 @@
 // it. Each tree that follows a "PLANE:" line is read into that plane; the trees of one file are
 // joined by entry ID like files of one machine. An entry shown again under a further parent
 // (same ID, name and class) is one entry with several parents; each place where the text shows
-// it is a showing of its own, with its line and, where they differ, its properties.
+// it is a showing of its own, with its line and, where they differ, its properties. A dump cut
+// off inside an entry's line or properties keeps that entry with what the dump shows of it,
+// marked clipped, so that every line above it is drawn as the dump draws it.
 #include "model_join.h"
 #include "snapshot_error.h"
 #include "snapshot_readers.h"
+#include "text_around.h"
 #include "text_drawing.h"
 #include "text_entry_line.h"
 #include "text_line_shapes.h"
@@ -31,7 +34,7 @@ constexpr const char* kRootClass = "IORegistryEntry";
 constexpr const char* kDefaultPlane = "IOService";
 constexpr const char* kDeviceTreePlane = "IODeviceTree";
 
-enum class Block { kNone, kOpen, kClosed };
+enum class Block { kNone, kOpen, kClosed, kSpaced };  // kSpaced: closed, and the line of drawing after "}" read
 
 // An entry on the route from the top of the tree to the line being read.
 struct OpenEntry {
@@ -40,7 +43,6 @@ struct OpenEntry {
   size_t line = 0;
   uint32_t showing = 0;   // its showing in the plane, made by this line
   bool created = false;   // this line added it to the model
-  bool attached = false;  // this line added it to its parent's children
   size_t lastChild = 0;   // where the child its showing placed last stands among its children, plus one
   bool own = false;       // its properties are the entry's own (its first showing), else the showing's
   Block block = Block::kNone;
@@ -82,7 +84,7 @@ class IoregTextReader {
     if (pendingHeading_) LeaveOutLine(pendingHeading_->line);  // no tree follows it
     if (entryLinesInFile_ == 0) throw SnapshotError(LineText(lines_.LastNumber()) + "the text holds no entry of an ioreg tree");
     if (wholeEntries_ == 0) throw SnapshotError("no whole entry before line " + std::to_string(endLine_) + " (the file is cut off)");
-    WarnOfLinesLeftOut();
+    if (std::optional<std::string> warning = linesLeftOut_.Warning()) warnings_.push_back(std::move(*warning));
     if (clippedLines_ > 0) {
       warnings_.push_back(LineText(firstClippedLine_) + std::to_string(clippedLines_) + (clippedLines_ == 1 ? " line is" : " lines are") +
                           " clipped at ioreg's width (\"$\"; ioreg -w0 prints them whole): their values load as the text shown");
@@ -113,15 +115,7 @@ class IoregTextReader {
   }
 
   // Counts a line a person or a tool put around the trees.
-  void LeaveOutLine(size_t line) {
-    if (linesLeftOut_++ == 0 || line < firstLineLeftOut_) firstLineLeftOut_ = line;
-  }
-
-  void WarnOfLinesLeftOut() {
-    if (linesLeftOut_ == 0) return;
-    warnings_.push_back(LineText(firstLineLeftOut_) + std::to_string(linesLeftOut_) + (linesLeftOut_ == 1 ? " line" : " lines") +
-                        " around the tree " + (linesLeftOut_ == 1 ? "is" : "are") + " left out (a prompt, a heading, mail or upload text?)");
-  }
+  void LeaveOutLine(size_t line) { linesLeftOut_.Add(line); }
 
   void StartTree(size_t line) {
     section_ = RegistryModel();
@@ -132,6 +126,7 @@ class IoregTextReader {
     indexOfId_.clear();
     rootTaken_ = false;
     topLastChild_ = 0;
+    blocksShown_ = false;
     heading_ = std::move(pendingHeading_);
     pendingHeading_.reset();
     treeLine_ = line;
@@ -145,10 +140,7 @@ class IoregTextReader {
     inTree_ = false;
     endLine_ = line;
     const bool unclosed = !route_.empty() && route_.back().block == Block::kOpen;
-    if (unclosed) {
-      LeaveOut(LineText(line) + "the tree ends inside the properties of \"" + route_.back().name + "\" (line " +
-               std::to_string(route_.back().line) + "), which is left out");
-    }
+    if (!route_.empty()) KeepWhereTheTreeEnds(line);
     MarkWhatTheDrawingShows();
     const size_t announcing = drawing_.End();
     if (announcing != 0 && !unclosed && !cutOff_) {
@@ -165,6 +157,37 @@ class IoregTextReader {
     planesTold_.push_back(plane);
     section_.planes[plane_] = plane.plane;
     JoinModel(whole_, std::move(section_));
+  }
+
+  // Keeps in the showing of the deepest entry where the tree ends among its lines, where the dump
+  // shows less than all of them or ends inside the drawing alone of a line after them. An entry
+  // inside whose properties it ends keeps those shown whole (and the one whose line the file ends
+  // inside, as if ioreg had clipped it there), marked clipped; it is no whole entry.
+  void KeepWhereTheTreeEnds(size_t line) {
+    const OpenEntry& entry = route_.back();
+    Showing& showing = section_.PlaceOf(entry.index, plane_).showings[entry.showing];
+    if (showing.cutOff) return;  // the file ends inside its entry line
+    DumpEnd end;
+    static constexpr DumpEnd::Shown kShownByBlock[] = {DumpEnd::kLine, DumpEnd::kProperties, DumpEnd::kBlock, DumpEnd::kAll};
+    end.shown = kShownByBlock[static_cast<size_t>(entry.block)];
+    if (end.shown == DumpEnd::kLine && !blocksShown_) end.shown = DumpEnd::kAll;  // a dump without properties
+    if (end.shown == DumpEnd::kProperties) {
+      std::string warning = LineText(line) + "cut off inside the properties of \"" + entry.name + "\" (line " + std::to_string(entry.line) +
+                            "): the entry keeps those shown whole, marked clipped";
+      if (cutKey_) warning += ", and \"" + *cutKey_ + "\" as the text shown";
+      warnings_.push_back(std::move(warning));
+      end.propertyLine = std::move(cutLine_);
+      --wholeEntries_;
+    }
+    if (drawingAtEnd_) {
+      const size_t guides = 2 * (route_.size() - 1);  // the drawing of its entry line
+      end.endsInDrawing = true;
+      end.drawing = drawingAtEnd_->substr(std::min(guides, drawingAtEnd_->size()));
+      end.guidesLacking = guides - std::min(guides, drawingAtEnd_->size());
+    }
+    cutKey_.reset();
+    drawingAtEnd_.reset();
+    if (end.shown != DumpEnd::kAll || end.endsInDrawing) showing.end = std::move(end);
   }
 
   // The showings of the entries open where the tree ends keep the later siblings and children
@@ -194,12 +217,13 @@ class IoregTextReader {
   void ReadTreeLine(const TextLine& line) {
     const std::string_view prefix = line.text.substr(0, DrawingLength(line.text));
     const std::string_view content = line.text.substr(prefix.size());
-    if (IsBlank(content)) return;
+    if (IsBlank(content)) return ReadBlankLine(line);
     if (PlaneOfLine(line.text) || !HasTreeShape(prefix, content, line.ended)) {
       EndTree(line.number - 1);
       return ReadOutsideLine(line);
     }
-    if (!line.ended && WithoutTrailingBlanks(content) != "}") {
+    const std::string_view trimmed = WithoutTrailingBlanks(content);
+    if (!line.ended && trimmed != "{" && trimmed != "}") {
       CutOff(line, prefix, content);
     } else if (IsEntryLine(content, true)) {
       ReadEntryLine(line, prefix, content.substr(4), false);
@@ -208,6 +232,13 @@ class IoregTextReader {
     } else {
       CountClipped(line.number);  // a line clipped inside its drawing
     }
+  }
+
+  // A line of drawing alone: the one after an entry's "}", or the start of a line that the file
+  // ends inside.
+  void ReadBlankLine(const TextLine& line) {
+    if (!line.ended && line.text.find_first_not_of(" |") == std::string_view::npos) drawingAtEnd_ = std::string(line.text);
+    if (line.ended && route_.back().block == Block::kClosed) route_.back().block = Block::kSpaced;
   }
 
   void CountClipped(size_t line) {
@@ -245,40 +276,18 @@ class IoregTextReader {
   }
 
   // The last line, cut off before its line end. A cut entry line is kept as an entry with what it
-  // shows, as a line that ioreg clipped there; a cut property line leaves its entry out.
+  // shows, as a line that ioreg clipped there; so is a cut property line, whose entry the tree
+  // then ends inside the properties of (EndTree warns of it).
   void CutOff(const TextLine& line, std::string_view prefix, std::string_view content) {
     cutOff_ = true;
     if (IsEntryLine(content, false)) {
       warnings_.push_back(LineText(line.number) + "cut off inside this entry line: the entry keeps what it shows, marked clipped");
       ReadEntryLine(line, prefix, content.substr(std::min<size_t>(4, content.size())), true);
-    } else if (content[0] == '"' && !route_.empty() && route_.back().block == Block::kOpen) {
-      LeaveOut(LineText(line.number) + "the file is cut off inside the properties of \"" + route_.back().name + "\" (line " +
-               std::to_string(route_.back().line) + "), which is left out");
-    } else {
+    } else if (content[0] == '"') {
+      ReadOwnLine(line, prefix, content);
+    } else if (route_.back().block != Block::kOpen) {
       warnings_.push_back(LineText(line.number) + "the file is cut off inside this line");
     }
-  }
-
-  // Takes the showing of the deepest entry of the route back out of the model, and the entry where
-  // this showing made it (the root only loses its properties).
-  void LeaveOut(const std::string& warning) {
-    warnings_.push_back(warning);
-    const OpenEntry& entry = route_.back();
-    const EntryIndex parent = route_.size() > 1 ? route_[route_.size() - 2].index : section_.root;
-    section_.PlaceOf(entry.index, plane_).showings.pop_back();  // the last showing made
-    if (entry.attached) {
-      std::vector<EntryIndex>& siblings = section_.PlaceOf(parent, plane_).children;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), entry.index));
-    }
-    if (entry.created) {
-      if (section_.entries.back().id != 0) indexOfId_.erase(section_.entries.back().id);
-      section_.entries.pop_back();
-    } else if (entry.own) {
-      section_.entries[entry.index].properties = PropertyValue();
-      section_.entries[entry.index].shownValues.clear();
-    }
-    --wholeEntries_;
-    route_.pop_back();
   }
 
   // Closes the deepest entry of the route: a showing whose properties are the entry's own keeps none.
@@ -313,7 +322,8 @@ class IoregTextReader {
       StartTree(line.number);
     }
     // An entry line closes every entry deeper than it; none of them, nor the entry it goes under,
-    // may have its properties open (so an entry left out is always the last one made).
+    // may have its properties open (only the deepest entry's properties are ever open where a
+    // tree ends).
     while (route_.size() > depth) {
       if (route_.back().block == Block::kOpen) throw NotClosed(line.number, route_.back());
       CloseDeepest();
@@ -362,9 +372,9 @@ class IoregTextReader {
   void Attach(OpenEntry& open, EntryIndex parent, size_t& lastChild) {
     std::vector<EntryIndex>& siblings = section_.PlaceOf(parent, plane_).children;
     const auto found = open.created ? siblings.end() : std::find(siblings.begin(), siblings.end(), open.index);
-    open.attached = found == siblings.end();
-    const size_t at = open.attached ? std::min(lastChild, siblings.size()) : static_cast<size_t>(found - siblings.begin());
-    if (open.attached) siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), open.index);
+    const bool attach = found == siblings.end();
+    const size_t at = attach ? std::min(lastChild, siblings.size()) : static_cast<size_t>(found - siblings.begin());
+    if (attach) siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), open.index);
     lastChild = at + 1;
   }
 
@@ -410,25 +420,31 @@ class IoregTextReader {
     if (opens && entry.block != Block::kNone) throw SnapshotError(LineText(line.number) + "a second \"{\" for one entry");
     if (!opens && entry.block != Block::kOpen) throw SnapshotError(LineText(line.number) + "\"}\" without \"{\"");
     entry.block = opens ? Block::kOpen : Block::kClosed;
+    blocksShown_ = true;
   }
 
+  // A property line of `entry`; one the file ends inside (before its line end, or inside a text
+  // over several lines) is read as if ioreg had clipped it there, and ends the reading.
   void ReadProperty(const TextLine& line, std::string_view prefix, std::string_view content, OpenEntry& entry) {
     if (entry.block != Block::kOpen) throw SnapshotError(LineText(line.number) + "a property line outside \"{\" and \"}\"");
-    TextProperty property;
-    bool moreLines = false;  // the value ran past its line
-    try {
-      property = ReadTextProperty(content, line.number, std::string(prefix), [this, &moreLines](TextLine& next) {
-        moreLines = true;
-        return lines_.Next(next);
-      });
-    } catch (const TextCutOff&) {
-      cutOff_ = true;
-      LeaveOut(LineText(lines_.LastNumber()) + "the file is cut off inside the properties of \"" + entry.name + "\" (line " +
-               std::to_string(entry.line) + "), which is left out");
-      return;
-    }
+    const bool cut = !line.ended;
+    const std::string clippedHere = cut && content.back() != '$' ? std::string(content) + "$" : std::string();
+    std::string lines(content);  // the lines of the property as the dump shows them
+    TextProperty property = ReadTextProperty(clippedHere.empty() ? content : clippedHere, line.number, std::string(prefix),
+                                             [this, &lines](TextLine& next) {
+                                               if (!lines_.Next(next)) return false;
+                                               lines.append("\n").append(next.text);
+                                               return true;
+                                             });
     if (property.lineTaken) lines_.Unread();
-    if (property.clipped) CountClipped(line.number);
+    const bool moreLines = lines.size() > content.size();  // the value ran past its line
+    if (cut || property.cutOff) {
+      cutOff_ = true;
+      cutLine_ = std::move(lines);
+      cutKey_ = property.key;
+    } else if (property.clipped) {
+      CountClipped(line.number);
+    }
     CountQuirks(property);
     ModelEntry& model = section_.entries[entry.index];
     std::optional<ShownProperties>& shown = section_.PlaceOf(entry.index, plane_).showings[entry.showing].properties;
@@ -446,6 +462,7 @@ class IoregTextReader {
   PlaneIndex plane_ = 0;
   std::unordered_map<uint64_t, EntryIndex> indexOfId_;
   bool rootTaken_ = false;
+  bool blocksShown_ = false;  // the tree shows the properties of its entries ("{" lines)
   size_t topLastChild_ = 0;  // lastChild of the root, for top-level entries without a root line
   bool inTree_ = false;
   size_t treeLine_ = 0;    // the tree's first entry line
@@ -455,8 +472,7 @@ class IoregTextReader {
   std::set<std::string> planesRead_;
   std::vector<TreePlane> planesTold_;
   std::vector<std::string> warnings_;
-  size_t linesLeftOut_ = 0;
-  size_t firstLineLeftOut_ = 0;
+  LinesLeftOut linesLeftOut_{"the tree"};
   size_t entryLinesInFile_ = 0;
   size_t wholeEntries_ = 0;  // entry lines read whole, with their properties
   size_t endLine_ = 0;       // where the last tree ended
@@ -469,6 +485,9 @@ class IoregTextReader {
   };
   std::array<QuirkTally, 4> quirks_;  // by TextQuirk::Kind
   bool cutOff_ = false;
+  std::string cutLine_;                // where the file ends inside a property line: what the dump shows of it
+  std::optional<std::string> cutKey_;  // and that property's key, as read
+  std::optional<std::string> drawingAtEnd_;  // the last line, where it is drawing alone and cut off
 };
 
 }  // namespace
@@ -480,9 +499,10 @@ RegistryModel ReadIoregText(std::string_view bytes, const SnapshotSource& source
 
 bool LooksLikeIoregText(std::string_view bytes) {
   const TextLine first = FirstNonBlankLine(bytes);
-  if (PlaneOfLine(first.text) || IsEntryLine(first.text, true)) return true;
-  const size_t tree = bytes.find("\n+-o ");
-  return tree != std::string_view::npos && tree < bytes.find("<plist");
+  if (IsEntryLine(first.text, true)) return true;
+  const size_t tree = bytes.find("\n+-o "), plist = bytes.find("<plist");
+  if (tree != std::string_view::npos && tree < plist) return true;
+  return PlaneOfLine(first.text) && plist == std::string_view::npos;  // a heading before an `ioreg -a` list is text around it
 }
 
 }  // namespace kzr::snapshot

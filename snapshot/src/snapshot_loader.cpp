@@ -10,6 +10,7 @@
 #include "snapshot_error.h"
 #include "snapshot_file.h"
 #include "snapshot_readers.h"
+#include "text_around.h"
 #include "text_lines.h"
 
 #include <algorithm>
@@ -65,7 +66,9 @@ void ReadPartOfBytes(const std::string& bytes, const SnapshotSource& source, std
     throw SnapshotError("line " + std::to_string(std::max<size_t>(1, FirstNonBlankLine(bytes).number)) +
                         ": not a registry snapshot (neither a property list nor ioreg text)");
   }
-  PropertyValue document = ParsePropertyList(bytes);
+  LinesLeftOut leftOut("the property list");
+  PropertyValue document = ParsePropertyList(BinaryPlist::Recognises(bytes) ? std::string_view(bytes) : XmlPropertyListWithin(bytes, leftOut));
+  if (std::optional<std::string> warning = leftOut.Warning()) warnings.push_back(std::move(*warning));
   part.model = ReadIoregPlist(document, PlaneOfSource(source));
   part.planes.push_back({PlaneOfSource(source), source.plane.empty() ? "the plane of a file named without one" : ""});
 }

@@ -22,8 +22,9 @@ RegistryModel ReadIoregSave(const KeyedArchive& archive);
 RegistryModel ReadIoregPlist(PropertyValue& document, const std::string& plane);
 
 // Whether `bytes` are `ioreg` text: their first line that is not blank is an entry line ("+-o
-// ...") or names a plane ("IOService:"), or a line that starts an entry line comes before
-// anything of a property list (text added before the tree).
+// ...") or a line that starts an entry line comes before anything of a property list (text
+// added before the tree), or their first line names a plane ("IOService:") and nothing of a
+// property list follows.
 bool LooksLikeIoregText(std::string_view bytes);
 
 // A plane that a text file's tree was read into, and how the file told it, for messages ("its

@@ -20,6 +20,9 @@ enum class Context { kTop, kElement, kSetMember, kKey, kMember };
 
 // Raised where a continuation line is clipped at ioreg's width.
 struct LineClipped {};
+// Raised where the file ends inside a text over several lines (what it shows of the line it
+// ends inside is taken in).
+struct TextCutOff {};
 // Raised where a quoted text runs into the entry's next line: it was never closed.
 struct TextNotClosed {};
 
@@ -63,11 +66,12 @@ class TextValueParser {
   // Takes the next line into the value; a line of the tree means the text was never closed.
   void TakeNextLine() {
     TextLine next;
-    if (!more_(next) || !next.ended) throw TextCutOff();
+    if (!more_(next)) throw TextCutOff{};
     if (IsTreeLine(next.text)) throw TextNotClosed{};
     text_ += '\n';
     text_ += next.text;
     line_ = next.number;
+    if (!next.ended) throw TextCutOff{};
     if (!next.text.empty() && next.text.back() == '$') throw LineClipped{};
   }
 
@@ -284,6 +288,9 @@ TextProperty ReadTextProperty(std::string_view content, size_t line, const std::
   } catch (const LineClipped&) {
     property.value = PropertyValue(parser.TextOfBytes(parser.Text()));
     property.clipped = true;
+  } catch (const TextCutOff&) {
+    property.value = PropertyValue(parser.TextOfBytes(parser.Text()) + "$");
+    property.clipped = property.cutOff = true;
   } catch (const TextNotClosed&) {
     property.value = PropertyValue(parser.TextOfBytes(shown));
     property.quirks.push_back({TextQuirk::kUnreadable, line});

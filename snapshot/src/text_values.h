@@ -30,12 +30,6 @@
 
 namespace kzr::snapshot {
 
-// Raised where the file ends (or is cut off) inside a value.
-class TextCutOff : public std::runtime_error {
- public:
-  TextCutOff() : std::runtime_error("the file ends inside a value") {}
-};
-
 // A form met in a property line that the reader tells about (one warning a kind and file).
 struct TextQuirk {
   enum Kind {
@@ -52,6 +46,7 @@ struct TextProperty {
   std::string key;
   PropertyValue value;
   bool clipped = false;    // the value (or the key) is cut short, as ioreg clipped its line
+  bool cutOff = false;     // the file ends inside the value, read as if ioreg had clipped it there
   std::vector<TextQuirk> quirks;
   bool lineTaken = false;  // the last line taken is the entry's next line, to be read again
 };
@@ -63,8 +58,9 @@ using MoreLines = std::function<bool(TextLine&)>;
 // continuation line that is the entry's next property line (after `treeLine`, its property
 // prefix) or its closing "}" ends an unclosed text there, and the value is the text shown on its
 // own line (`lineTaken`: that next line is to be read again). A value the grammar cannot read is
-// the text shown, with a quirk noted. Raises SnapshotError "line N: ..." for what is no property
-// line, TextCutOff where the file ends first.
+// the text shown, with a quirk noted. Where the file ends inside a text over several lines
+// (`cutOff`), the value is the text shown, "$" added, as on a line that ioreg clipped. Raises
+// SnapshotError "line N: ..." for what is no property line.
 TextProperty ReadTextProperty(std::string_view content, size_t line, const std::string& treeLine, const MoreLines& more);
 
 }  // namespace kzr::snapshot

@@ -219,6 +219,8 @@ TEST_F(BrowserTest, HelpPrintsUsageWithEveryCommandAndExitCode) {
   for (const char* command : {"tree", "show", "child", "match", "drives", "gpu", "find", "diff", "html", "planes", "registered"}) {
     EXPECT_NE(run.out.find(std::string("\n  ") + command), std::string::npos) << command;
   }
+  // --snapshot takes the streams that the loader reads as standard input.
+  for (const char* stream : {"FIFO", "process substitution (<(", "/dev/stdin"}) EXPECT_NE(run.out.find(stream), std::string::npos) << stream;
 }
 
 struct CommandHelpCase {

@@ -2,7 +2,7 @@
 // (siblings of one name told apart by their order), properties removed, added and changed for
 // the entries in both, member by member by key path; exit 0 when the same, 1 when different,
 // 2 on a snapshot that does not load; a text dump and another form compared at the precision of
-// the text.
+// the text; each file read as --snapshot reads it, or in the plane of --plane.
 #include <sample_builder.h>
 #include <snapshot/snapshot_writer.h>
 
@@ -191,6 +191,70 @@ TEST_F(DiffTest, ASnapshotThatDoesNotLoadExitsWith2) {
     EXPECT_EQ(run.err.rfind("kzr-ioreg: " + bad + ":", 0), 0u) << run.err;
   }
 }
+
+// A text dump of a device tree ("/" holds "chosen" and "options", whose "boot-args" `bootArgs`).
+std::string DeviceTree(const std::string& bootArgs) {
+  return "+-o Root  <class IORegistryEntry, id 0x100000100, retain 15>\n  | {\n  | }\n  | \n"
+         "  +-o /  <class IOPlatformExpertDevice, id 0x100000112, registered, matched, active, busy 0, retain 42>\n    | {\n    | }\n    | \n"
+         "    +-o chosen  <class IOService, id 0x100000101, !registered, !matched, active, busy 0, retain 7>\n    |   {\n    |   }\n    |   \n"
+         "    +-o options  <class IODTNVRAM, id 0x100000257, registered, matched, active, busy 0, retain 70>\n        {\n"
+         "          \"boot-args\" = \"" + bootArgs + "\"\n        }\n        \n";
+}
+
+// The plane diff reads its files in and compares: as --snapshot reads them (a text dump of a
+// device tree as IODeviceTree, with its warning, and compared there), the plane --plane names
+// winning, and a plane named with a file.
+struct DiffPlaneCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after "diff": "%a" and "%b" stand for two device trees, "%s" for an IOService tree
+  int exitCode;
+  std::string out;              // standard output after the two files' names (PLANE: the plane compared)
+  std::string err;              // within standard error
+  size_t deviceTreeWarnings;    // of "a device tree, read as IODeviceTree"
+};
+
+void PrintTo(const DiffPlaneCase& c, std::ostream* out) { *out << c.name; }
+
+const char kOptionsChanged[] = "@@ PLANE:/options @@\n   \"boot-args\": \"-v\" \u2192 \"-s\"\n";
+
+const DiffPlaneCase kDiffPlanes[] = {
+    {"DeviceTreesWithoutPlane", {"%a", "%b"}, 1, kOptionsChanged, "", 2},
+    {"DeviceTreesInTheNamedPlane", {"--plane", "IODeviceTree", "%a", "%b"}, 1, kOptionsChanged, "", 0},
+    {"DeviceTreesInAnotherNamedPlane", {"--plane", "IOService", "%a", "%b"}, 1, kOptionsChanged, "", 0},
+    {"DeviceTreesNamedAsIOServiceWithTheirFiles", {"IOService=%a", "IOService=%b"}, 1, kOptionsChanged, "", 0},
+    {"AServiceTreeAndADeviceTree", {"%s", "%b"}, 2, "", "no plane \"IOService\" in the snapshot; its planes: IODeviceTree", 1},
+};
+
+class DiffPlaneTest : public BrowserTest, public testing::WithParamInterface<DiffPlaneCase> {};
+
+TEST_P(DiffPlaneTest, ReadsTheFilesAsSnapshotDoes) {
+  const std::string a = WriteTempFile("a.txt", DeviceTree("-v")), b = WriteTempFile("b.txt", DeviceTree("-s"));
+  const std::string service = WriteSave(MakeMachine(false), "s.ioreg");
+  const auto filled = [&](std::string text) {
+    for (const auto& [mark, path] : {std::pair{"%a", a}, std::pair{"%b", b}, std::pair{"%s", service}}) {
+      for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size())) text.replace(at, 2, path);
+    }
+    return text;
+  };
+  std::vector<std::string> arguments = {"diff"};
+  std::string plane = "IODeviceTree";
+  for (const std::string& argument : GetParam().arguments) {
+    arguments.push_back(filled(argument));
+    if (argument == "IOService" || argument.rfind("IOService=", 0) == 0) plane = "IOService";
+  }
+  const BrowserRun run = Run(arguments);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+  std::string out = GetParam().out;
+  if (const size_t at = out.find("PLANE"); at != std::string::npos) out.replace(at, 5, plane);
+  if (!out.empty()) out = "--- " + arguments[arguments.size() - 2] + "\n+++ " + arguments.back() + "\n" + out;
+  EXPECT_EQ(run.out, out);
+  EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
+  size_t warnings = 0;
+  for (size_t at = run.err.find("a device tree, read as IODeviceTree"); at != std::string::npos; at = run.err.find("a device tree", at + 1)) ++warnings;
+  EXPECT_EQ(warnings, GetParam().deviceTreeWarnings) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, DiffPlaneTest, testing::ValuesIn(kDiffPlanes), CaseName());
 
 // One registry of data values as a save and as `ioreg -l` text, which cannot tell how many NULs
 // end printable data: compared with each other at the text's precision they are the same, but a

@@ -1,8 +1,8 @@
 // ioreg's view prints every place of a text dump as the dump showed it there: an entry under
 // several parents with the line and properties of each place (what host code receives, through
 // tree and show, is the first showing's), children that one place shows and another not, and a
-// dump cut inside an entry line back to its cut, the line as it was and every line above drawn
-// as the dump draws it.
+// dump cut inside an entry's line or properties back to its cut, the line as it was and every
+// line above drawn as the dump draws it.
 #include "browser_fixture.h"
 
 namespace kzr::browser_test {
@@ -31,6 +31,13 @@ std::string CutInTheLineOf(const std::string& shown) {
          "  | +-o A1  <class IOService, id 0x4, retain 4>\n  | |   {\n  | |   }\n  | |   \n  | " + shown;
 }
 
+// Cut inside the properties of "A"'s child "A1", after `shown` (its "{" line on): its later
+// sibling and "A"'s later sibling "B" never come.
+std::string CutInThePropertiesOfA1(const std::string& shown) {
+  return kRoot + "  +-o A  <class IOService, id 0x2, retain 4>\n  | | {\n  | | }\n  | | \n" +
+         "  | +-o A1  <class IOService, id 0x4, retain 4>\n" + shown;
+}
+
 struct PlacesCase {
   const char* name;
   std::string text;
@@ -46,6 +53,18 @@ const PlacesCase kCases[] = {
     {"CutInsideTheAttributes", CutInTheLineOf("+-o A2  <class IOService, id 0x5, reg")},
     {"CutInsideALineShowingAnEntryAgain", kSharedTwice.substr(0, kSharedTwice.rfind("+-o Client") + 20)},
     {"CutAfterABlockWhoseDrawingShowsChildren", kSharedTwice.substr(0, kSharedTwice.rfind("      +-o Late"))},
+    {"CutInsideTheOpeningBrace", CutInThePropertiesOfA1("  | |   {")},
+    {"CutAfterTheOpeningBrace", CutInThePropertiesOfA1("  | |   {\n")},
+    {"CutInsideAKey", CutInThePropertiesOfA1("  | |   {\n  | |     \"n\" = 1\n  | |     \"Ver")},
+    {"CutInsideAValue", CutInThePropertiesOfA1("  | |   {\n  | |     \"n\" = 1\n  | |     \"Version\" = <0a1")},
+    {"CutAfterAPropertyLine", CutInThePropertiesOfA1("  | |   {\n  | |     \"n\" = 1\n")},
+    {"CutInsideATextOverSeveralLines", CutInThePropertiesOfA1("  | | | {\n  | | |   \"Version\" = \"vendorid: 0x14e4\ndevicei")},
+    {"CutInsideThePropertiesOfAnEntryShownAgain", kSharedTwice.substr(0, kSharedTwice.rfind("\"HIDIdleTime\" = 250") + 18)},
+    {"CutAfterAnEntryLine", CutInThePropertiesOfA1("")},
+    {"CutInsideTheDrawingOfAPropertyLine", CutInThePropertiesOfA1("  | |   {\n  | |     \"n\" = 1\n  | |  ")},
+    {"CutAfterTheClosingBrace", CutInThePropertiesOfA1("  | |   {\n  | |   }\n")},
+    {"CutInsideTheLineAfterTheClosingBrace", CutInThePropertiesOfA1("  | |   {\n  | |   }\n  | | ")},
+    {"CutInsideTheDrawingOfTheNextEntryLine", CutInThePropertiesOfA1("  | |   {\n  | |   }\n  | |   \n  |")},
 };
 
 std::string WithoutLastLineEnd(std::string text) {

@@ -4,8 +4,8 @@
 // included), the properties in the dump's order as shown there, every value as ioreg printed it.
 // A line ioreg clipped at its width ("$") counts when what it shows is a prefix of the line
 // printed back. Left out are the lines a person added: the "PLANE:" line before a tree, and text
-// around a tree (a prompt, an upload's boundaries). A dump cut inside an entry line prints back up
-// to its cut, that line as it was, every line above drawn as the dump draws it.
+// around a tree (a prompt, an upload's boundaries). A dump cut inside an entry's line or properties
+// prints back up to its cut, that line as it was, every line above drawn as the dump draws it.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,6 +139,22 @@ TEST_P(IoregRoundTripTest, PrintedBackCutInsideAnEntryLineIsTheDumpUpToItsCut) {
   const std::string cut = dump.substr(0, middle + 12);
   const std::vector<Tree> trees = TreesOf(cut);
   EXPECT_EQ(PrintedBack({trees.back()}, Snapshots(WriteTempFile("cut.txt", cut), trees)), std::nullopt);
+}
+
+// A dump cut inside a property line of the entry nearest its middle, in its key and in its
+// value, prints back up to its cut: the entry keeps the properties above, the line as it was.
+TEST_P(IoregRoundTripTest, PrintedBackCutInsideAnEntrysPropertiesIsTheDumpUpToItsCut) {
+  const std::string dump = ReadFile(PathOf(GetParam().file));
+  const size_t entry = dump.find("+-o ", dump.size() / 2);
+  const size_t key = dump.find("\n", dump.find("{", entry)) + 1;  // the line after the entry's "{"
+  const size_t equals = dump.find("\" = ", key);
+  ASSERT_NE(equals, std::string::npos);
+  for (const size_t end : {dump.find('"', key) + 4, equals + 6}) {
+    const std::string cut = dump.substr(0, end);
+    SCOPED_TRACE(cut.substr(cut.rfind('\n') + 1));
+    const std::vector<Tree> trees = TreesOf(cut);
+    EXPECT_EQ(PrintedBack({trees.back()}, Snapshots(WriteTempFile("cut.txt", cut), trees)), std::nullopt);
+  }
 }
 
 // Every text dump of the shared folders has its row (with the options it was made with).

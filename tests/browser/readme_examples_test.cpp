@@ -1,7 +1,8 @@
 // The README's examples are what the browser prints: each "$ command" of its first example block
-// runs in a fresh folder (holding the README, and the build as "build/", as on a fresh clone after
-// `make run`), in order, so that a command may use the files an earlier one wrote; its output
-// (standard output and error) is the lines below it, where "..." stands for lines left out.
+// runs in bash in a fresh folder (holding the README, and the build as "build/", as on a fresh
+// clone after `make run`), in order, so that a command may use the files an earlier one wrote;
+// its output (standard output and error) is the lines below it, where "..." stands for lines left
+// out.
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,10 +76,11 @@ TEST_F(ReadmeExamplesTest, EveryExampleRunsAsShown) {
   std::filesystem::copy_file(std::string(KZR_SOURCE_DIR) + "/README.md", folder, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directory_symlink(KZR_BUILD_DIR, base + "/build");
   for (const Example& example : examples) {
-    const std::string output = base + "/example.out";
-    // The command on a line of its own, so that its "# comment" ends there.
-    const std::string line = "cd '" + base + "' && (\n" + example.command + "\n) >'" + output + "' 2>&1";
-    std::system(line.c_str());
+    const std::string output = base + "/example.out", script = base + "/example.sh";
+    // Run by bash, the shell the examples are written for (process substitution), the command on a
+    // line of its own, so that its "# comment" ends there.
+    std::ofstream(script) << "cd '" << base << "' && (\n" << example.command << "\n) >'" << output << "' 2>&1\n";
+    std::system(("bash '" + script + "'").c_str());
     std::ifstream in(output);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(ShowsOutput(example.shown, Lines(text))) << example.command << "\nprints:\n" << text;

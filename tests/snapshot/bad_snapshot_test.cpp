@@ -7,6 +7,7 @@
 #include <snapshot/snapshot_writer.h>
 #include <snapshot/synthetic_registry.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -94,6 +95,19 @@ const BadCase kCases[] = {
        return t.One(xml->substr(0, xml->size() * 3 / 5));
      },
      "truncated XML property list"},
+    {"TruncatedXmlAfterAPrompt",
+     [](BadSnapshotTest& t) {
+       const auto xml = snapshot::IoregPlistBytes(snapshot::MakeSyntheticRegistry({50, 4, 0, 0}), "IOService", snapshot::PlistForm::Xml);
+       return t.One("mac:~ user$ ioreg -a\n" + xml->substr(0, xml->size() * 3 / 5));
+     },
+     "truncated XML property list"},
+    {"PropertyListInsideALineOfText",
+     [](BadSnapshotTest& t) {
+       std::string xml = IoregXml(XmlEntry("A", 5));
+       std::replace(xml.begin(), xml.end() - 1, '\n', ' ');
+       return t.One("Here is my registry, as ioreg -a gave it: " + xml);
+     },
+     "not a property list (malformed XML)"},
     {"NameOfWrongType",
      [](BadSnapshotTest& t) { return t.One(IoregXml("<dict><key>IORegistryEntryName</key><integer>7</integer></dict>")); },
      "IORegistryEntryName is not a string"},

@@ -1,8 +1,9 @@
-// Text that a person or a tool put around an `ioreg` tree (a prompt and its command, a heading, a
-// mail's headers and signature, a web upload's boundaries, a Markdown fence) is left out with one
-// warning naming its first line and how many there are; nothing is refused for it. A tree stops
-// at a line that can be no line of it (what follows is left out too, a later tree read as its
-// own), never inside a value that runs over several lines.
+// Text that a person or a tool put around an `ioreg` tree or an `ioreg -a` list (a prompt and its
+// command, a heading, a mail's headers and signature, a web upload's boundaries, a Markdown
+// fence) is left out with one warning naming its first line and how many there are; nothing is
+// refused for it. A tree stops at a line that can be no line of it (what follows is left out too,
+// a later tree read as its own), never inside a value that runs over several lines; a list runs
+// from the line that starts it ("<?xml", "<!DOCTYPE", "<plist") to its "</plist>".
 #include "snapshot_fixture.h"
 
 #include <snapshot/snapshot_loader.h>
@@ -28,6 +29,24 @@ const std::string kDump =
     "      {\n"
     "      }\n"
     "      \n";
+
+// The same tree as `ioreg -a` prints it (lines 1 to 12).
+const std::string kList =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n"
+    "<dict>\n"
+    "\t<key>IORegistryEntryChildren</key>\n"
+    "\t<array>\n"
+    "\t\t<dict><key>IOObjectClass</key><string>IOService</string><key>IORegistryEntryID</key><integer>4294967554</integer>"
+    "<key>IORegistryEntryName</key><string>A</string><key>Version</key><integer>7</integer></dict>\n"
+    "\t\t<dict><key>IOObjectClass</key><string>IOService</string><key>IORegistryEntryID</key><integer>4294967555</integer>"
+    "<key>IORegistryEntryName</key><string>B</string></dict>\n"
+    "\t</array>\n"
+    "\t<key>IOObjectClass</key><string>IORegistryEntry</string><key>IORegistryEntryID</key><integer>4294967552</integer>"
+    "<key>IORegistryEntryName</key><string>Root</string>\n"
+    "</dict>\n"
+    "</plist>\n";
 
 // The device tree of the same machine (lines 1 to 16): "/" (line 5) holds "chosen" and "options".
 const std::string kDeviceTree =
@@ -104,12 +123,31 @@ const AroundCase kCases[] = {
      {}},
     {"TextBetweenEntriesStopsTheTree", Head(kDump, 10) + "hello world\n" + kDump.substr(Head(kDump, 10).size()), {{"IOService", {"Root", "A"}}},
      {"line 10: the tree ends before the entries that the drawing of line 7 announces", "line 11: 4 lines around the tree are left out"}},
-    {"TextInsideOpenPropertiesStopsTheTree", Head(kDump, 8) + "------WebKitFormBoundary7MA4YWxkTrZu0gW--\n", {{"IOService", {"Root"}}},
-     {"line 8: the tree ends inside the properties of \"A\" (line 6), which is left out", "line 9: 1 line around the tree is left out"}},
+    {"TextInsideOpenPropertiesStopsTheTree", Head(kDump, 8) + "------WebKitFormBoundary7MA4YWxkTrZu0gW--\n", {{"IOService", {"Root", "A"}}},
+     {"line 8: cut off inside the properties of \"A\" (line 6): the entry keeps those shown whole, marked clipped",
+      "line 9: 1 line around the tree is left out"}},
     {"TwoTreesWithTheirCommands", "$ ioreg -l\n" + kDump + "$ ioreg -l -p IODeviceTree\n" + kDeviceTree + "$ \n",
      {{"IOService", kAll}, {"IODeviceTree", kDeviceTreeNames}},
      {"line 17: a device tree", "line 1: 3 lines around the tree are left out"}},
     {"TwoTreesOneAfterTheOther", kDump + kDeviceTree, {{"IOService", kAll}, {"IODeviceTree", kDeviceTreeNames}}, {"line 15: a device tree"}},
+    {"TheListAlone", kList, {{"IOService", kAll}}, {}},
+    {"ListAfterAPromptAndCommand", "mac:~ user$ ioreg -a -l\n" + kList, {{"IOService", kAll}},
+     {"line 1: 1 line around the property list is left out (a prompt, a heading, mail or upload text?)"}},
+    {"ListAfterAHeading", "IOService:\n\n" + kList, {{"IOService", kAll}}, {"line 1: 1 line around the property list is left out"}},
+    {"ListWithAPromptAfterIt", "\n" + kList + "\nmac:~ user$ ", {{"IOService", kAll}}, {"line 15: 1 line around the property list is left out"}},
+    {"ListWithTextOnItsClosingLine", kList.substr(0, kList.size() - 1) + "mac:~ user$ exit\n", {{"IOService", kAll}},
+     {"line 12: 1 line around the property list is left out"}},
+    {"ListInAMailWithItsSignature",
+     "From: owner@example.org\nSubject: my ioreg -a\nContent-Type: text/plain; charset=utf-8\n\n" + kList + "\n-- \nSent from my Mac\n",
+     {{"IOService", kAll}},
+     {"line 1: 5 lines around the property list are left out"}},
+    {"ListInsideAWebUpload",
+     WithCrlf("------WebKitFormBoundary7MA4YWxkTrZu0gW\nContent-Disposition: form-data; name=\"file\"; filename=\"ioreg.plist\"\n"
+              "Content-Type: application/xml\n\n" +
+              kList + "------WebKitFormBoundary7MA4YWxkTrZu0gW--\n"),
+     {{"IOService", kAll}},
+     {"line 1: 4 lines around the property list are left out"}},
+    {"ListInAMarkdownFence", "```xml\n" + kList + "```\n", {{"IOService", kAll}}, {"line 1: 2 lines around the property list are left out"}},
 };
 
 std::vector<std::string> NamesOf(const std::vector<WalkedEntry>& walk) {

@@ -1,8 +1,8 @@
 // Text dumps that hold less than the registry still load, with a warning: one that ioreg
 // clipped at 80 columns keeps every entry, each clipped value marked with ioreg's "$" (never
-// loaded as a shorter value), and one cut off anywhere loads everything before the cut: the
-// entry being read there is left out, or kept with what its entry line shows where the cut falls
-// there. One that holds no whole entry before its cut is refused.
+// loaded as a shorter value), and one cut off anywhere loads everything before the cut and the
+// entry being read there, marked clipped, with what it shows of its entry line or properties.
+// One that holds no whole entry before its cut is refused.
 #include "sample_description.h"
 #include "snapshot_fixture.h"
 
@@ -110,6 +110,12 @@ struct CutCase {
   // The entry the cut entry line is kept as, marked clipped (its name and class); null: none.
   const char* clippedName = nullptr;
   const char* clippedClass = nullptr;
+  // Where the cut falls in the entry's properties, which keep it, marked clipped: how many of
+  // its properties it keeps whole (-1: the cut is elsewhere), and the one it ends inside, as a
+  // line that ioreg clipped there (its key and the text shown; null: none).
+  int wholeProperties = -1;
+  const char* cutKey = nullptr;
+  const char* cutText = nullptr;
 };
 
 void PrintTo(const CutCase& cut, std::ostream* out) { *out << cut.name; }
@@ -118,10 +124,20 @@ const char kBattery[] = "SampleBattery";
 const char kPlatform[] = "SampleBook1,1";
 const char kStick[] = "USB-Stick \u201eReise\u201c@14320000";  // "USB-Stick „Reise“"
 const char kInsideLine[] = "cut off inside this entry line: the entry keeps what it shows, marked clipped";
+const char kInsideBattery[] = "cut off inside the properties of \"SampleBattery\" (line 2107): the entry keeps those shown whole, marked clipped";
 
 const CutCase kCuts[] = {
-    {"InsideAPropertyLine", kBattery, 2, 6, "the file is cut off inside the properties of \"SampleBattery\""},
-    {"AfterAPropertyLine", kBattery, 2, -1, "the tree ends inside the properties of \"SampleBattery\""},
+    {"InsideAKey", kBattery, 2, 6, "cut off inside the properties of \"SampleBattery\" (line 2107): the entry keeps those shown whole, "
+                                   "marked clipped, and \"Curre$\" as the text shown",
+     false, nullptr, nullptr, 0, "Curre$", "$"},
+    {"AfterAKey", kBattery, 3, 14, "cut off inside the properties of \"SampleBattery\" (line 2107): the entry keeps those shown whole, "
+                                   "marked clipped, and \"MaxCapacity\" as the text shown",
+     false, nullptr, nullptr, 1, "MaxCapacity", "$"},
+    {"InsideAValue", kBattery, 3, 18, kInsideBattery, false, nullptr, nullptr, 1, "MaxCapacity", "52$"},
+    {"BeforeALineEnd", kBattery, 3, 20, kInsideBattery, false, nullptr, nullptr, 1, "MaxCapacity", "5280$"},
+    {"AfterAPropertyLine", kBattery, 2, -1, kInsideBattery, false, nullptr, nullptr, 1},
+    {"InsideTheDrawingOfAPropertyLine", kBattery, 4, 0, kInsideBattery, false, nullptr, nullptr, 2},
+    {"AfterTheOpeningBrace", kBattery, 1, -1, kInsideBattery, false, nullptr, nullptr, 0},
     {"AfterAllLinesOfAnEntry", kBattery, -1, -1, "the tree ends before the entries that the drawing of line"},
     {"AtTheEntryMarker", kBattery, 0, 1, kInsideLine, false, "$", "$"},
     {"AfterTheEntryMarker", kBattery, 0, 4, kInsideLine, false, "$", "$"},
@@ -133,7 +149,9 @@ const CutCase kCuts[] = {
     {"InsideTheRootLine", "Root", 0, 12, "no whole entry before line 1 (the file is cut off)", true},
     {"InsideTheRootProperties", "Root", 1, -1, "no whole entry before line 2 (the file is cut off)", true},
     {"RootWholeCutInsideThePlatformLine", kPlatform, 0, 8, kInsideLine, false, "Samp$", "$"},
-    {"RootWholeCutInsideThePlatformProperties", kPlatform, 2, 6, "the file is cut off inside the properties of \"SampleBook1,1\""},
+    {"RootWholeCutInsideThePlatformProperties", kPlatform, 2, 12,
+     "cut off inside the properties of \"SampleBook1,1\" (line 5): the entry keeps those shown whole, marked clipped, and \"model\" as the text shown",
+     false, nullptr, nullptr, 0, "model", "<\"$"},
 };
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -145,9 +163,11 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 class CutTextTest : public PartialTextTest, public testing::WithParamInterface<CutCase> {};
 
-// Everything before the cut loads as the whole dump has it, the entry being read there left out
-// or, where the cut falls in its entry line, kept with what the line shows; a dump that holds no
-// whole entry before its cut is refused.
+// Everything before the cut loads as the whole dump has it, and the entry being read there too:
+// with what its entry line shows where the cut falls there, with the properties whose lines are
+// whole (and the one the cut falls in as ioreg would have clipped it there) where it falls in
+// its properties, marked clipped either way; a dump that holds no whole entry before its cut is
+// refused.
 TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   const CutCase& cut = GetParam();
   const std::vector<std::string> lines = LinesOf(text_);
@@ -160,7 +180,8 @@ TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   const size_t cutLine = cut.line < 0 ? next : entry + cut.line;  // index of the line the cut falls in or before
   std::string text;
   for (size_t i = 0; i < cutLine; ++i) text += lines[i] + "\n";
-  const std::string cutText = cut.kept < 0 ? "" : lines[cutLine].substr(0, lines[cutLine].find_first_of("+\"") + cut.kept);
+  const size_t drawing = lines[cutLine].find_first_of("+\"");
+  const std::string cutText = cut.kept < 0 ? "" : lines[cutLine].substr(0, drawing + cut.kept);
   text += cut.kept < 0 && cut.line >= 0 ? lines[cutLine] + "\n" : cutText;
   const size_t warnedLine = cut.line < 0 ? cutLine : cutLine + 1;
   std::vector<std::string> warnings;
@@ -174,14 +195,16 @@ TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   read = AtTextPrecision(std::move(read));
   ASSERT_EQ(warnings.size(), 1u) << warnings.front();
   EXPECT_EQ(warnings[0].rfind(TempPath("dump.txt") + ": line " + std::to_string(warnedLine) + ": " + cut.said, 0), 0u) << warnings[0];
+  const bool keptByProperties = cut.wholeProperties >= 0;
   const size_t kept = static_cast<size_t>(std::count_if(lines.begin(), lines.begin() + (cut.line < 0 ? next : entry), isEntryLine));
   const std::vector<WalkedEntry> walk = WalkModel(read, "IOService"), wholeWalk = WalkModel(sample_, "IOService");
-  ASSERT_EQ(walk.size(), kept + (cut.clippedName ? 1 : 0));
-  for (size_t i = 0; i < kept; ++i) {
+  ASSERT_EQ(walk.size(), kept + (cut.clippedName || keptByProperties ? 1 : 0));
+  for (size_t i = 0; i < walk.size(); ++i) {
+    if (i == kept && !keptByProperties) continue;  // the entry whose line is cut
     EXPECT_EQ(std::tie(walk[i].depth, walk[i].name, walk[i].className), std::tie(wholeWalk[i].depth, wholeWalk[i].name, wholeWalk[i].className));
   }
   const auto none = static_cast<snapshot::EntryIndex>(read.entries.size());
-  const snapshot::EntryIndex clipped = cut.clippedName ? EntriesInWalk(read, "IOService").back() : none;
+  const snapshot::EntryIndex clipped = walk.size() > kept ? EntriesInWalk(read, "IOService").back() : none;
   for (snapshot::EntryIndex e = 0; e < read.entries.size(); ++e) {
     if (e == clipped) continue;
     const auto whole = std::find_if(sample_.entries.begin(), sample_.entries.end(), [&](const auto& w) { return w.id == read.entries[e].id; });
@@ -189,29 +212,78 @@ TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
     EXPECT_EQ(read.entries[e].properties, whole->properties) << read.entries[e].name;
   }
   if (clipped == none) return;
-  EXPECT_EQ(std::tie(walk.back().depth, walk.back().name, walk.back().className), std::tie(wholeWalk[kept].depth, cut.clippedName, cut.clippedClass));
   const snapshot::PlanePlace* place = read.FindPlace(clipped, 0);
   ASSERT_TRUE(place && place->showings.size() == 1);
-  EXPECT_EQ(place->showings[0].line, cutText.substr(cutText.find('+')));
-  EXPECT_TRUE(place->showings[0].cutOff);
-  EXPECT_TRUE(read.entries[clipped].properties.As<PropertyDictionary>()->empty());
+  const snapshot::Showing& showing = place->showings[0];
+  const PropertyDictionary& properties = *read.entries[clipped].properties.As<PropertyDictionary>();
+  if (!keptByProperties) {
+    EXPECT_EQ(std::tie(walk.back().depth, walk.back().name, walk.back().className), std::tie(wholeWalk[kept].depth, cut.clippedName, cut.clippedClass));
+    EXPECT_EQ(showing.line, cutText.substr(cutText.find('+')));
+    EXPECT_TRUE(showing.cutOff);
+    EXPECT_FALSE(showing.end);
+    EXPECT_TRUE(properties.empty());
+    return;
+  }
+  EXPECT_FALSE(showing.cutOff);
+  EXPECT_EQ(showing.line, lines[entry].substr(lines[entry].find("+-o ") + 4));
+  ASSERT_TRUE(showing.end);
+  EXPECT_EQ(showing.end->shown, snapshot::DumpEnd::kProperties);
+  EXPECT_EQ(showing.end->propertyLine, cut.kept < 0 ? "" : cutText.substr(drawing));
+  const auto whole = std::find_if(sample_.entries.begin(), sample_.entries.end(), [&](const auto& w) { return w.id == read.entries[clipped].id; });
+  ASSERT_NE(whole, sample_.entries.end());
+  PropertyDictionary expected(whole->properties.As<PropertyDictionary>()->begin(),
+                              whole->properties.As<PropertyDictionary>()->begin() + cut.wholeProperties);
+  if (cut.cutKey) expected.emplace_back(cut.cutKey, PropertyValue(std::string(cut.cutText)));
+  EXPECT_EQ(properties, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutTextTest, testing::ValuesIn(kCuts),
                          [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PartialTextTest, CutInsideATextOverSeveralLinesLeavesItsEntryOut) {
+// A text over several lines that the file ends inside: the entry keeps the property with the
+// text shown, "$" added; where the file ends at the end of one of its lines, that line is whole.
+TEST_F(PartialTextTest, CutInsideATextOverSeveralLinesKeepsItsEntryWithTheTextShown) {
+  const std::string head =
+      "+-o Root  <class IORegistryEntry, id 0x100000100, retain 15>\n  | {\n  | }\n  | \n"
+      "  +-o A  <class IOService, id 0x2, retain 4>\n      {\n        \"n\" = 1\n        \"Version\" = \"vendorid: 0x14e4\n";
+  for (const std::string& rest : {std::string("devicei"), std::string("deviceid: 0x43a0\n"), std::string()}) {
+    SCOPED_TRACE(rest);
+    std::vector<std::string> warnings;
+    const RegistryModel read = Read(head + rest, warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string line = std::to_string(rest.empty() ? 8 : 9);
+    EXPECT_NE(warnings[0].find(": line " + line + ": cut off inside the properties of \"A\" (line 5): the entry keeps those shown whole, "
+                               "marked clipped, and \"Version\" as the text shown"),
+              std::string::npos)
+        << warnings[0];
+    ASSERT_EQ(read.entries.size(), 2u);
+    const std::string shown = "\"vendorid: 0x14e4" + (rest.empty() ? "" : "\n" + rest.substr(0, rest.find('\n')));
+    const PropertyDictionary expected = {{"n", PropertyValue(int64_t{1})}, {"Version", PropertyValue(shown + "$")}};
+    EXPECT_EQ(*read.entries[1].properties.As<PropertyDictionary>(), expected);
+    const snapshot::PlanePlace* place = read.FindPlace(1, 0);
+    ASSERT_TRUE(place && place->showings.size() == 1);
+    ASSERT_TRUE(place->showings[0].end);
+    EXPECT_EQ(place->showings[0].end->propertyLine, "\"Version\" = " + shown);
+  }
+}
+
+// A text never closed ends at the entry's next property line, also where the file ends inside
+// that line: the line is the property cut there, not more of the text.
+TEST_F(PartialTextTest, ATextNeverClosedEndsAtTheLineTheFileEndsInside) {
   const std::string text =
       "+-o Root  <class IORegistryEntry, id 0x100000100, retain 15>\n  | {\n  | }\n  | \n"
-      "  +-o A  <class IOService, id 0x2, retain 4>\n      {\n        \"Version\" = \"vendorid: 0x14e4\ndevicei";
+      "  +-o A  <class IOService, id 0x2, retain 4>\n      {\n        \"Version\" = \"vendorid: 0x14e4\n        \"n\" = 1";
   std::vector<std::string> warnings;
   const RegistryModel read = Read(text, warnings);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find(": line 8: the file is cut off inside the properties of \"A\" (line 5), which is left out"), std::string::npos)
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find(": line 8: cut off inside the properties of \"A\" (line 5): the entry keeps those shown whole, marked clipped, "
+                             "and \"n\" as the text shown"),
+            std::string::npos)
       << warnings[0];
-  EXPECT_EQ(read.entries.size(), 1u);
-  const snapshot::PlanePlace* root = read.FindPlace(read.root, 0);
-  EXPECT_TRUE(!root || root->children.empty());
+  EXPECT_NE(warnings[1].find(": line 7: 1 value (the first under \"Version\") that cannot be read"), std::string::npos) << warnings[1];
+  ASSERT_EQ(read.entries.size(), 2u);
+  const PropertyDictionary expected = {{"Version", PropertyValue(std::string("\"vendorid: 0x14e4"))}, {"n", PropertyValue(std::string("1$"))}};
+  EXPECT_EQ(*read.entries[1].properties.As<PropertyDictionary>(), expected);
 }
 
 }  // namespace

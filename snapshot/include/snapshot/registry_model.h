@@ -26,6 +26,29 @@ struct ShownProperties {
   bool operator==(const ShownProperties&) const = default;
 };
 
+// Where a text dump ends among the lines of an entry whose line it shows whole (it shows nothing
+// after them): how far it shows them, and the drawing alone of a line after them that the file
+// ends inside (which line that begins cannot be told).
+struct DumpEnd {
+  enum Shown : uint8_t {
+    kLine,        // the entry line alone, in a dump that shows properties ("{" never came)
+    kProperties,  // "{" and the properties up to the cut, no "}"
+    kBlock,       // up to "}", not the line of drawing after it
+    kAll,         // every line of the entry
+  };
+  Shown shown = kAll;
+  // kProperties: what the dump shows of the property line it ends inside, after its drawing (a
+  // text over several lines with its line ends), empty where it ends at a line end. The
+  // properties are then those whose lines are whole and, where this shows a key, last that one
+  // as a line that ioreg clipped there ("$" added).
+  std::string propertyLine;
+  // The line of drawing alone that the file ends inside: what it shows beyond the guides of the
+  // entry's ancestors (those of its entry line), or how many columns of them it lacks.
+  bool endsInDrawing = false;
+  std::string drawing;
+  size_t guidesLacking = 0;
+};
+
 // One place where a text dump of the plane shows the entry. ioreg prints an entry under each of
 // its parents, reading it anew each time (its retain count and live values differ between the
 // places), and an entry's subtree below each of its places.
@@ -41,6 +64,7 @@ struct Showing {
   bool laterSiblingDrawn = false;
   bool childrenDrawn = false;
   std::optional<ShownProperties> properties;  // where they differ from the entry's own
+  std::optional<DumpEnd> end;  // where the dump ends among the entry's lines, if it ends there
 };
 
 // The entry's place in one plane. A plane name or location is kept only where it differs from

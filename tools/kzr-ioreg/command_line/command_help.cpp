@@ -37,9 +37,12 @@ const CommandHelp kCommandHelp[] = {
     {Command::kFind, "find [--plane NAME] [TESTS] [-i] [-l]", "the entries that pass every test given, one path a line",
      "Exit 3 when no entry passes.\n", "kzr-ioreg find --class IOMedia --key \"BSD Name\" --value disk1"},
     {Command::kDiff, "diff [--plane NAME] A B", "what differs between two snapshots",
-     "Exit 0 the same, 1 different, 2 trouble. A and B are \"[PLANE=]FILE\"; a file of text or\n"
-     "`ioreg -a` output without PLANE= is read in --plane's plane. Values are compared member by\n"
-     "member, each change at its key path: '   \"Classes\".\"IOUSBPipe\": 27 \u2192 29'.\n",
+     "Exit 0 the same, 1 different, 2 trouble. A and B are \"[PLANE=]FILE\", read as --snapshot\n"
+     "reads them (pipes too: diff <(ssh a ioreg -l) <(ssh b ioreg -l)); with --plane, text or\n"
+     "`ioreg -a` output without PLANE= is read in that plane. Compared: the plane of --plane,\n"
+     "else IOService, or A's one plane where it has no IOService tree (a text dump of a device\n"
+     "tree reads as IODeviceTree). Values are compared member by member, each change at its key\n"
+     "path: '   \"Classes\".\"IOUSBPipe\": 27 \u2192 29'.\n",
      "kzr-ioreg diff --plane IODeviceTree before.txt after.txt"},
     {Command::kHtml, "html [-o FILE]", "one self-contained HTML page of the registry to browse", "",
      "kzr-ioreg html --snapshot MacBookPro6,2.ioreg -o registry.html"},
@@ -90,9 +93,11 @@ std::string WholeUsage() {
          "  --snapshot [PLANE=]FILE     a snapshot to load: an explorer's save, `ioreg -a` output or\n"
          "                              `ioreg -l` text, told apart by content (repeatable; PLANE names\n"
          "                              the plane of `ioreg -a` output or text); FILE \"-\": standard\n"
-         "                              input; default: the bundled sample. Warnings (a file cut off,\n"
-         "                              lines clipped, values ioreg showed as nothing or that cannot be\n"
-         "                              read) go to stderr\n"
+         "                              input; a pipe is read to its end as standard input is: a FIFO,\n"
+         "                              process substitution (<(ssh mac ioreg -l)), /dev/stdin;\n"
+         "                              default: the bundled sample. Warnings (a file cut off, lines\n"
+         "                              clipped, values ioreg showed as nothing or that cannot be read)\n"
+         "                              go to stderr\n"
          "  --host-version V            the version the host reports (default 2019.1; \"none\")\n"
          "  --plugin PATH               the plug-in to load: the library built here or the Mac's Mach-O\n"
          "                              archive (default: $KZR_PLUGIN_PATH, else the library built here)\n"

@@ -34,6 +34,7 @@ struct PropertyLines {
   const std::string* prefix;
   bool hex;
   const ShownValues* shownValues;  // values a text dump shows in a form of its own, as shown
+  CFIndex left;                    // the members still to write (the rest the dump does not show whole)
 };
 
 // The text a dump shows for the property, where it gave one; null otherwise.
@@ -45,7 +46,9 @@ const std::string* ShownValue(CFTypeRef key, const ShownValues& shown) {
 }
 
 void WriteProperty(const void* key, const void* value, void* context) {
-  const PropertyLines& lines = *static_cast<const PropertyLines*>(context);
+  PropertyLines& lines = *static_cast<PropertyLines*>(context);
+  if (lines.left == 0) return;
+  --lines.left;
   if (CFGetTypeID(key) != CFStringGetTypeID()) return;  // ioreg shows text keys alone
   std::string line = *lines.prefix + "  ";
   AppendIoregValue(line, key, false);
@@ -83,24 +86,39 @@ void IoregTextSink::Enter(const host::ObjectRef& node, const TreePlace& place) {
   // A line the dump ends inside is given back as it was; the dump shows nothing more of the entry.
   if (showing && showing->cutOff) return WriteClippedLine(out_, guides_ + showing->line, width_);
   WriteClippedLine(out_, guides_ + "+-o " + IoregEntryLine(reader, node, entry, showing, view_.lines()), width_);
+  const snapshot::DumpEnd* end = showing && showing->end ? &*showing->end : nullptr;
   std::unique_ptr<NodeCFProperties> properties;
-  if (!view_.ShowsProperties(node, entry, properties)) return;
-  const bool childrenFollow = !place.atDepthLimit && (cursor_.ChildrenShown() || (showing && showing->childrenDrawn));
-  const std::string prefix = guides_ + (last ? "  " : "| ") + (childrenFollow ? "| " : "  ");
-  if (!showing || !showing->properties) return WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].shownValues, prefix);
-  // What the dump showed there, where it differs from what the registry holds (the first showing).
-  const CFDictionaryRef shown = snapshot::CreateCFDictionary(*showing->properties->properties.As<snapshot::PropertyDictionary>());
-  WriteProperties(shown, showing->properties->shownValues, prefix);
-  if (shown != nullptr) CFRelease(shown);
+  if (view_.ShowsProperties(node, entry, properties) && !(end && end->shown == snapshot::DumpEnd::kLine)) {
+    const bool childrenFollow = !place.atDepthLimit && (cursor_.ChildrenShown() || (showing && showing->childrenDrawn));
+    const std::string prefix = guides_ + (last ? "  " : "| ") + (childrenFollow ? "| " : "  ");
+    if (!showing || !showing->properties) {
+      WriteProperties(properties->dictionary(), view_.lines().model.entries[entry].shownValues, prefix, end);
+    } else {
+      // What the dump showed there, where it differs from what the registry holds (the first showing).
+      const CFDictionaryRef shown = snapshot::CreateCFDictionary(*showing->properties->properties.As<snapshot::PropertyDictionary>());
+      WriteProperties(shown, showing->properties->shownValues, prefix, end);
+      if (shown != nullptr) CFRelease(shown);
+    }
+  }
+  // The drawing alone of the line that the dump ends inside, below the guides drawn here.
+  if (end && end->endsInDrawing) {
+    WriteClippedLine(out_, guides_.substr(0, guides_.size() - std::min(guides_.size(), end->guidesLacking)) + end->drawing, width_);
+  }
 }
 
 void IoregTextSink::WriteProperties(CFDictionaryRef properties, const std::vector<std::pair<std::string, std::string>>& shownValues,
-                                    const std::string& prefix) {
+                                    const std::string& prefix, const snapshot::DumpEnd* end) {
   WriteClippedLine(out_, prefix + "{", width_);
-  PropertyLines lines{&out_, width_, &prefix, view_.options().hex, &shownValues};
+  // Where the dump ends inside a property's line, that property (the last) is the line as it was.
+  const bool inside = end && end->shown == snapshot::DumpEnd::kProperties;
+  const bool cutLine = inside && !end->propertyLine.empty();
+  const CFIndex members = properties != nullptr ? CFDictionaryGetCount(properties) : 0;
+  PropertyLines lines{&out_, width_, &prefix, view_.options().hex, &shownValues, members - (cutLine && members > 0 ? 1 : 0)};
   if (properties != nullptr) CFDictionaryApplyFunction(properties, WriteProperty, &lines);
+  if (cutLine) WriteClippedLine(out_, prefix + "  " + end->propertyLine, width_);
+  if (inside) return;
   WriteClippedLine(out_, prefix + "}", width_);
-  WriteClippedLine(out_, prefix, width_);
+  if (!end || end->shown != snapshot::DumpEnd::kBlock) WriteClippedLine(out_, prefix, width_);
 }
 
 void IoregTextSink::BeginChildren() {

@@ -6,7 +6,7 @@
 // that a text dump shows in a form of its own (clipped, edited by hand, unreadable, not in UTF-8)
 // is given back as it shows it. An entry that a text dump shows at several places is printed at
 // each as the dump showed it there (its line and properties); one whose line the dump ends
-// inside is that line alone.
+// inside is that line alone, one among whose other lines it ends has them up to that point.
 #ifndef KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 #define KZR_TOOLS_KZR_IOREG_IOREG_TEXT_SINK_H
 
@@ -39,8 +39,9 @@ class IoregTextSink : public TreeSink {
   void Leave() override {}
 
  private:
+  // `end`: where the dump ends among the entry's lines there, if it does.
   void WriteProperties(CFDictionaryRef properties, const std::vector<std::pair<std::string, std::string>>& shownValues,
-                       const std::string& prefix);
+                       const std::string& prefix, const snapshot::DumpEnd* end);
 
   const IoregView& view_;
   ModelCursor cursor_;
