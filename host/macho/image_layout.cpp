@@ -20,14 +20,18 @@ constexpr size_t kMostRunBytes = size_t{1} << 30;
 
 bool InText(const ObjectSection& section) { return section.segment == "__TEXT"; }
 
+// A section whose words the loader writes or reads in the image: symbol pointers, initialisers.
+bool HoldsPointers(const ObjectSection& section) {
+  const uint32_t type = section.Type();
+  return type == kNonLazySymbolPointers || type == kLazySymbolPointers || type == kModInitFunctionPointers;
+}
+
 size_t Alignment(const ObjectSection& section, const std::string& object) {
   if (section.header.alignmentPower > kMostAlignmentPower) {
-    FailLoad(object, section.segment + "," + section.name + " asks for an alignment beyond a page");
+    FailLoad(object, section.FullName() + " asks for an alignment beyond a page");
   }
   const size_t alignment = size_t{1} << section.header.alignmentPower;
-  const uint32_t type = section.Type();
-  const bool words = type == kNonLazySymbolPointers || type == kLazySymbolPointers || type == kModInitFunctionPointers;
-  return words && alignment < 4 ? 4 : alignment;  // a linker puts pointers at a word's alignment
+  return HoldsPointers(section) && alignment < 4 ? 4 : alignment;  // a linker puts pointers at a word's alignment
 }
 
 // The section types the image holds as bytes (zero-filled or copied); the pointer sections among
@@ -38,18 +42,12 @@ void CheckType(const ObjectSection& section, const std::string& object) {
     case k16ByteLiterals: case kLiteralPointers: case kNonLazySymbolPointers: case kLazySymbolPointers:
     case kModInitFunctionPointers: case kCoalesced: case kGigabyteZeroFill:
       return;
-    case kSymbolStubs: FailLoad(object, section.segment + "," + section.name + " holds symbol stubs (S_SYMBOL_STUBS), which the loader does not take");
-    case kModTermFunctionPointers: FailLoad(object, section.segment + "," + section.name + " holds terminators (S_MOD_TERM_FUNC_POINTERS), which the loader does not run");
+    case kSymbolStubs: FailLoad(object, section.FullName() + " holds symbol stubs (S_SYMBOL_STUBS), which the loader does not take");
+    case kModTermFunctionPointers: FailLoad(object, section.FullName() + " holds terminators (S_MOD_TERM_FUNC_POINTERS), which the loader does not run");
     case kThreadLocalRegular: case kThreadLocalZeroFill: case kThreadLocalVariables:
-      FailLoad(object, section.segment + "," + section.name + " holds thread-local variables, which the loader does not take");
-    default: FailLoad(object, section.segment + "," + section.name + " is of section type " + Hex(section.Type()) + ", which the loader does not take");
+      FailLoad(object, section.FullName() + " holds thread-local variables, which the loader does not take");
+    default: FailLoad(object, section.FullName() + " is of section type " + Hex(section.Type()) + ", which the loader does not take");
   }
-}
-
-// A section whose words the loader writes or reads in the image: symbol pointers, initialisers.
-bool HoldsPointers(const ObjectSection& section) {
-  const uint32_t type = section.Type();
-  return type == kNonLazySymbolPointers || type == kLazySymbolPointers || type == kModInitFunctionPointers;
 }
 
 size_t RoundUp(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
@@ -66,7 +64,7 @@ Placement Place(const std::vector<MachObject>& objects) {
     for (const ObjectSection& section : object.sections) {
       if (!IsMapped(section)) {
         if (HoldsPointers(section)) {
-          FailLoad(object.name, section.segment + "," + section.name + " holds pointers for the image, but is a section it does not map");
+          FailLoad(object.name, section.FullName() + " holds pointers for the image, but is a section it does not map");
         }
         placement.offsets.push_back(0);
         continue;
@@ -75,7 +73,7 @@ Placement Place(const std::vector<MachObject>& objects) {
       size_t& run = InText(section) ? placement.textBytes : placement.dataBytes;
       run = RoundUp(run, Alignment(section, object.name));
       if (section.header.size > kMostRunBytes - run) {
-        FailLoad(object.name, section.segment + "," + section.name + " of " + Hex(section.header.size) +
+        FailLoad(object.name, section.FullName() + " of " + Hex(section.header.size) +
                                   " bytes does not fit in the image");
       }
       placement.offsets.push_back(run);
@@ -88,7 +86,7 @@ Placement Place(const std::vector<MachObject>& objects) {
 }  // namespace
 
 bool IsMapped(const ObjectSection& section) {
-  return (section.header.flags & kAttributeDebug) == 0 && !(section.segment == "__TEXT" && section.name == "__eh_frame");
+  return (section.header.flags & kAttributeDebug) == 0 && !section.IsEhFrame();
 }
 
 ImageMemory::ImageMemory(ImageMemory&& other) noexcept

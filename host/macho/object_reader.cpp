@@ -69,7 +69,7 @@ void ReadSections(MachObject& parsed, std::string_view bytes, std::string_view c
     section.header = Entry<Section>(headers, i);
     section.segment = FixedName(section.header.segmentName);
     section.name = FixedName(section.header.name);
-    const std::string name = section.segment + "," + section.name;
+    const std::string name = section.FullName();
     const uint32_t type = section.Type();
     if (type != kZeroFill && type != kGigabyteZeroFill && type != kThreadLocalZeroFill) {
       section.contents = Range(bytes, section.header.fileOffset, section.header.size, parsed.name, "section " + name);
@@ -105,8 +105,7 @@ void ReadIndirectSymbols(MachObject& parsed, std::string_view bytes, std::string
 }  // namespace
 
 std::string MachObject::SectionName(size_t index) const {
-  return index < sections.size() ? sections[index].segment + "," + sections[index].name
-                                 : "section " + std::to_string(index + 1);
+  return index < sections.size() ? sections[index].FullName() : "section " + std::to_string(index + 1);
 }
 
 const ObjectSection& MachObject::SectionHolding(uint32_t objectAddress, const char* what) const {
@@ -119,7 +118,7 @@ const ObjectSection& MachObject::SectionHolding(uint32_t objectAddress, const ch
 uintptr_t MachObject::ImageAddress(uint32_t objectAddress, const char* what) const {
   const ObjectSection& section = SectionHolding(objectAddress, what);
   if (section.loadedAddress == 0) {
-    FailLoad(name, std::string(what) + " at " + Hex(objectAddress) + " lies in " + section.segment + "," + section.name +
+    FailLoad(name, std::string(what) + " at " + Hex(objectAddress) + " lies in " + section.FullName() +
                        ", which is not mapped");
   }
   return section.Loaded(objectAddress);

@@ -22,6 +22,10 @@ struct ObjectSection {
   uintptr_t loadedAddress = 0;  // where the image holds it; 0: not mapped (compact unwind, __eh_frame)
 
   uint32_t Type() const { return header.flags & kSectionTypeMask; }
+  // "__TEXT,__text", as messages name the section.
+  std::string FullName() const { return segment + "," + name; }
+  // Whether it is the object's unwind information, which the loader converts and never maps.
+  bool IsEhFrame() const { return segment == "__TEXT" && name == "__eh_frame"; }
   bool Holds(uint32_t objectAddress) const {
     return objectAddress >= header.address && objectAddress - header.address < header.size;
   }

@@ -217,7 +217,7 @@ std::vector<uint8_t> ConvertUnwindFrames(const std::vector<MachObject>& objects)
   FrameWriter out;
   for (const MachObject& object : objects) {
     for (const ObjectSection& section : object.sections) {
-      if (section.segment == "__TEXT" && section.name == "__eh_frame") ConvertSection(object, section, out);
+      if (section.IsEhFrame()) ConvertSection(object, section, out);
     }
   }
   if (!out.bytes.empty()) out.Word(0);
