@@ -31,8 +31,6 @@ namespace kzr::snapshot {
 namespace {
 
 constexpr const char* kRootClass = "IORegistryEntry";
-constexpr const char* kDefaultPlane = "IOService";
-constexpr const char* kDeviceTreePlane = "IODeviceTree";
 
 enum class Block { kNone, kOpen, kClosed, kSpaced };  // kSpaced: closed, and the line of drawing after "}" read
 
@@ -500,8 +498,8 @@ RegistryModel ReadIoregText(std::string_view bytes, const SnapshotSource& source
 bool LooksLikeIoregText(std::string_view bytes) {
   const TextLine first = FirstNonBlankLine(bytes);
   if (IsEntryLine(first.text, true)) return true;
-  const size_t tree = bytes.find("\n+-o "), plist = bytes.find("<plist");
-  if (tree != std::string_view::npos && tree < plist) return true;
+  const size_t plist = bytes.find("<plist");
+  if (bytes.substr(0, plist).find("\n+-o ") != std::string_view::npos) return true;  // a tree before any property list
   return PlaneOfLine(first.text) && plist == std::string_view::npos;  // a heading before an `ioreg -a` list is text around it
 }
 

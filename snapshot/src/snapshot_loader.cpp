@@ -20,8 +20,6 @@ namespace kzr::snapshot {
 
 namespace {
 
-constexpr const char* kDefaultPlane = "IOService";
-
 bool IsPlaneName(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text) {
@@ -49,7 +47,8 @@ struct FilePart {
 std::string PlaneOfSource(const SnapshotSource& source) { return source.plane.empty() ? kDefaultPlane : source.plane; }
 
 void ReadPartOfBytes(const std::string& bytes, const SnapshotSource& source, std::vector<std::string>& warnings, FilePart& part) {
-  if (BinaryPlist::Recognises(bytes)) {
+  const bool binary = BinaryPlist::Recognises(bytes);
+  if (binary) {
     const BinaryPlist plist(bytes);
     if (KeyedArchive::Recognises(plist)) {
       if (!source.plane.empty() && !source.planeUnlessSave) throw SnapshotError("an explorer's save holds every plane; it takes no plane name");
@@ -67,7 +66,7 @@ void ReadPartOfBytes(const std::string& bytes, const SnapshotSource& source, std
                         ": not a registry snapshot (neither a property list nor ioreg text)");
   }
   LinesLeftOut leftOut("the property list");
-  PropertyValue document = ParsePropertyList(BinaryPlist::Recognises(bytes) ? std::string_view(bytes) : XmlPropertyListWithin(bytes, leftOut));
+  PropertyValue document = ParsePropertyList(binary ? std::string_view(bytes) : XmlPropertyListWithin(bytes, leftOut));
   if (std::optional<std::string> warning = leftOut.Warning()) warnings.push_back(std::move(*warning));
   part.model = ReadIoregPlist(document, PlaneOfSource(source));
   part.planes.push_back({PlaneOfSource(source), source.plane.empty() ? "the plane of a file named without one" : ""});
@@ -89,7 +88,7 @@ std::string PlaneGivenTwice(const GivenPlane& earlier, const SnapshotSource& lat
   const bool earlierNamed = earlier.form != SnapshotForm::kExplorerSave;
   const bool laterNamed = laterForm != SnapshotForm::kExplorerSave;
   if (!earlierNamed && !laterNamed) return message + "; load one of the saves alone or with files of other planes";
-  const std::string other = earlier.plane == kDefaultPlane ? "IODeviceTree" : kDefaultPlane;
+  const std::string other = earlier.plane == kDefaultPlane ? kDeviceTreePlane : kDefaultPlane;
   const std::string& path = earlierNamed && (!earlier.told.empty() || !laterNamed) ? earlier.source->path : later.path;
   return message + "; a plane named before a file's name loads it as that plane (" + other + "=" + path + ")";
 }

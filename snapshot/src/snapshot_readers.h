@@ -15,6 +15,10 @@
 
 namespace kzr::snapshot {
 
+// The plane of a one-plane file that names none, and of a text dump's device tree.
+inline constexpr const char* kDefaultPlane = "IOService";
+inline constexpr const char* kDeviceTreePlane = "IODeviceTree";
+
 // An explorer's save: every entry of every plane. Entry IDs are the save's entry tags.
 RegistryModel ReadIoregSave(const KeyedArchive& archive);
 
