@@ -8,10 +8,10 @@
 // prints back up to its cut, that line as it was, every line above drawn as the dump draws it.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "browser_fixture.h"
 #include "support/real_saves.h"
+#include "support/text_lines.h"
 
 namespace kzr::browser_test {
 namespace {
@@ -41,13 +41,6 @@ const DumpCase kDumps[] = {
 };
 
 std::string PathOf(const char* file) { return std::string(KZR_SHARED_DIR) + "/" + file; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -2,9 +2,9 @@
 // its name alone, a longer text cut with "…") and then a line saying how to see them whole;
 // whole with --verbose, none with -q, one JSON line listing them whole with --json; diff shows
 // the warnings of both its files together. Any warning the loader gives goes through this.
-#include <sstream>
 
 #include "browser_fixture.h"
+#include "support/text_lines.h"
 #include "text/load_warnings.h"
 
 namespace kzr::browser_test {
@@ -21,13 +21,6 @@ constexpr const char kWarningDump[] =
     "        \"Roman\" = \"caf\x8e\"\n"
     "      }\n"
     "      \n";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Columns as a terminal counts them for this text: one a UTF-8 character.
 size_t Columns(const std::string& line) {

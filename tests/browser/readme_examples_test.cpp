@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "browser_fixture.h"
+#include "support/text_lines.h"
 
 namespace kzr::browser_test {
 namespace {
@@ -39,13 +39,6 @@ std::vector<Example> ReadmeExamples() {
     }
   }
   return examples;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // Whether a shown line stands for lines left out: "..." however indented.

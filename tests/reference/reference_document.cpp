@@ -10,7 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
+
+#include "support/text_lines.h"
 
 namespace kzr::reference_test {
 namespace {
@@ -55,13 +56,6 @@ std::vector<std::string> Cells(const std::string& row) {
     cells.push_back(Trimmed(rest.substr(0, bar)));
   }
   return cells;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The owner a "## Module `X`" or "## Class `X`" heading opens; "" for any other "## " heading.

@@ -5,6 +5,7 @@
 // One that holds no whole entry before its cut is refused.
 #include "sample_description.h"
 #include "snapshot_fixture.h"
+#include "support/text_lines.h"
 
 #include <snapshot/data_as_text.h>
 #include <snapshot/snapshot_loader.h>
@@ -154,13 +155,6 @@ const CutCase kCuts[] = {
      false, nullptr, nullptr, 0, "model", "<\"$"},
 };
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class CutTextTest : public PartialTextTest, public testing::WithParamInterface<CutCase> {};
 
 // Everything before the cut loads as the whole dump has it, and the entry being read there too:
@@ -170,7 +164,7 @@ class CutTextTest : public PartialTextTest, public testing::WithParamInterface<C
 // refused.
 TEST_P(CutTextTest, LoadsWhatComesBeforeTheCut) {
   const CutCase& cut = GetParam();
-  const std::vector<std::string> lines = LinesOf(text_);
+  const std::vector<std::string> lines = Lines(text_);
   const auto isEntryLine = [](const std::string& line) { return line.find("+-o ") != std::string::npos; };
   const size_t entry = static_cast<size_t>(std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
                                              return line.find(std::string("+-o ") + cut.entry + "  ") != std::string::npos;

@@ -5,11 +5,14 @@
 #include <utf8proc.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
+
+#include "support/text_lines.h"
 
 namespace sweeps {
 namespace {
+
+using kzr::Lines;
 
 constexpr const char kRaised[] = " raised";
 constexpr const char kCount[] = "count ";
@@ -20,13 +23,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Replaces every `from` in `text` by `to`.
 void ReplaceAll(std::string* text, const std::string& from, const std::string& to) {
