@@ -209,7 +209,7 @@ struct DiffPlaneCase {
   std::vector<std::string> arguments;  // after "diff": "%a" and "%b" stand for two device trees, "%s" for an IOService tree
   int exitCode;
   std::string out;              // standard output after the two files' names (PLANE: the plane compared)
-  std::string err;              // within standard error
+  std::string err;              // within standard error ("%a", "%b" and "%s" as in the arguments)
   size_t deviceTreeWarnings;    // of "a device tree, read as IODeviceTree"
 };
 
@@ -222,7 +222,8 @@ const DiffPlaneCase kDiffPlanes[] = {
     {"DeviceTreesInTheNamedPlane", {"--plane", "IODeviceTree", "%a", "%b"}, 1, kOptionsChanged, "", 0},
     {"DeviceTreesInAnotherNamedPlane", {"--plane", "IOService", "%a", "%b"}, 1, kOptionsChanged, "", 0},
     {"DeviceTreesNamedAsIOServiceWithTheirFiles", {"IOService=%a", "IOService=%b"}, 1, kOptionsChanged, "", 0},
-    {"AServiceTreeAndADeviceTree", {"%s", "%b"}, 2, "", "no plane \"IOService\" in the snapshot; its planes: IODeviceTree", 1},
+    {"AServiceTreeAndADeviceTree", {"%s", "%b"}, 2, "", "kzr-ioreg: no plane \"IOService\" in %b; its planes: IODeviceTree\n", 1},
+    {"ADeviceTreeAndAServiceTree", {"%a", "%s"}, 2, "", "kzr-ioreg: no plane \"IODeviceTree\" in %s; its planes: IOService\n", 1},
 };
 
 class DiffPlaneTest : public BrowserTest, public testing::WithParamInterface<DiffPlaneCase> {};
@@ -248,7 +249,7 @@ TEST_P(DiffPlaneTest, ReadsTheFilesAsSnapshotDoes) {
   if (const size_t at = out.find("PLANE"); at != std::string::npos) out.replace(at, 5, plane);
   if (!out.empty()) out = "--- " + arguments[arguments.size() - 2] + "\n+++ " + arguments.back() + "\n" + out;
   EXPECT_EQ(run.out, out);
-  EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(filled(GetParam().err)), std::string::npos) << run.err;
   size_t warnings = 0;
   for (size_t at = run.err.find("a device tree, read as IODeviceTree"); at != std::string::npos; at = run.err.find("a device tree", at + 1)) ++warnings;
   EXPECT_EQ(warnings, GetParam().deviceTreeWarnings) << run.err;

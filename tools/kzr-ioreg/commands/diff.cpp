@@ -39,7 +39,7 @@ std::optional<std::vector<ListedEntry>> ListSnapshot(RegistryReader& reader, con
   warnings.insert(warnings.end(), loaded->warnings.begin(), loaded->warnings.end());
   text = loaded->anyText;
   if (plane.empty()) plane = PlaneCompared(reader, options);
-  if (!CheckPlane(reader, plane, err)) return std::nullopt;
+  if (!CheckPlane(reader, plane, err, snapshot)) return std::nullopt;
   host::ObjectRef root = RootOfPlane(reader, plane, err);
   if (!root) return std::nullopt;
   return ListEntries(reader, plane, std::move(root));

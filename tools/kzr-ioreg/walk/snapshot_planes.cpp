@@ -38,12 +38,12 @@ std::vector<std::string> SnapshotPlanes(RegistryReader& reader) {
   return planes;
 }
 
-bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& err) {
+bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& err, const std::string& snapshot) {
   const std::vector<std::string> planes = SnapshotPlanes(reader);
   for (const std::string& known : planes) {
     if (known == plane) return true;
   }
-  err << "kzr-ioreg: " << NoPlaneLine(plane, " in the snapshot", planes) << "\n";
+  err << "kzr-ioreg: " << NoPlaneLine(plane, " in " + snapshot, planes) << "\n";
   return false;
 }
 

@@ -16,8 +16,8 @@ namespace kzr::ioreg {
 std::vector<std::string> SnapshotPlanes(RegistryReader& reader);
 
 // Whether `plane` is one of the snapshot's planes; tells `err` the one line that names them when
-// it is not.
-bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& err);
+// it is not, the snapshot called `snapshot` there (diff names which of its two files lacks it).
+bool CheckPlane(RegistryReader& reader, const std::string& plane, std::ostream& err, const std::string& snapshot = "the snapshot");
 
 // The number of entries that the plane holds: the root included, an entry under several parents
 // counted once (a share from each).
