@@ -208,7 +208,7 @@ class IoregTextReader {
     if (heading_) LeaveOutLine(heading_->line);
     if (!source_.plane.empty()) return {source_.plane, ""};
     if (!IsDeviceTree(section_, plane_)) return {kDefaultPlane, "the plane of a file named without one"};
-    warnings_.push_back(LineText(treeLine_) + "a device tree, read as " + kDeviceTreePlane + " (IOService=" + source_.path + " reads it as IOService)");
+    warnings_.push_back(LineText(treeLine_) + ReadAsDeviceTree(source_.path));
     return {kDeviceTreePlane, "its tree is a device tree"};
   }
 

@@ -12,6 +12,7 @@
 #include "snapshot_readers.h"
 #include "text_around.h"
 #include "text_lines.h"
+#include "text_tree_plane.h"
 
 #include <algorithm>
 #include <new>
@@ -69,7 +70,18 @@ void ReadPartOfBytes(const std::string& bytes, const SnapshotSource& source, std
   PropertyValue document = ParsePropertyList(binary ? std::string_view(bytes) : XmlPropertyListWithin(bytes, leftOut));
   if (std::optional<std::string> warning = leftOut.Warning()) warnings.push_back(std::move(*warning));
   part.model = ReadIoregPlist(document, PlaneOfSource(source));
-  part.planes.push_back({PlaneOfSource(source), source.plane.empty() ? "the plane of a file named without one" : ""});
+  if (!source.plane.empty()) {
+    part.planes.push_back({source.plane, ""});
+    return;
+  }
+  const PlaneIndex plane = part.model.PlaneNamed(kDefaultPlane);  // the list's one plane
+  if (IsDeviceTree(part.model, plane)) {
+    part.model.planes[plane] = kDeviceTreePlane;
+    warnings.push_back(ReadAsDeviceTree(source.path));
+    part.planes.push_back({kDeviceTreePlane, "its tree is a device tree"});
+  } else {
+    part.planes.push_back({kDefaultPlane, "the plane of a file named without one"});
+  }
 }
 
 // Reads one file into a model of its own; the file's bytes are freed before it returns.

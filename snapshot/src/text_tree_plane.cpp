@@ -1,6 +1,8 @@
 // Telling a device tree by its platform entry, and a plane by the root's list of planes.
 #include "text_tree_plane.h"
 
+#include "snapshot_readers.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -31,6 +33,10 @@ bool IsDeviceTree(const RegistryModel& tree, PlaneIndex plane) {
              return std::find(kDeviceTreeNodes.begin(), kDeviceTreeNodes.end(), tree.NameInPlane(node, plane)) != kDeviceTreeNodes.end();
            });
   });
+}
+
+std::string ReadAsDeviceTree(const std::string& path) {
+  return std::string("a device tree, read as ") + kDeviceTreePlane + " (IOService=" + path + " reads it as IOService)";
 }
 
 bool RootListsPlane(const RegistryModel& tree, const std::string& plane) {

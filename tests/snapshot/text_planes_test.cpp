@@ -1,7 +1,7 @@
-// The plane a text dump loads into: the one named with the file (PLANE=FILE) or by a "PLANE:"
-// line before the tree; where neither names one, IODeviceTree for a device tree (its "/" holds
-// the nodes a device tree has; a warning says so and how to say otherwise), IOService for any
-// other. A plane given by two files is refused in one message naming the earlier file, how it
+// The plane a text dump or an `ioreg -a` list loads into: the one named with the file
+// (PLANE=FILE) or by a "PLANE:" line before a text's tree; where neither names one, IODeviceTree
+// for a device tree (its "/" holds the nodes a device tree has; a warning says so and how to say
+// otherwise), IOService for any other. A plane given by two files is refused in one message naming the earlier file, how it
 // told the plane and how to load a file as another plane.
 #include "snapshot_fixture.h"
 
@@ -30,11 +30,20 @@ std::string Tree(const std::string& platform, const std::vector<std::string>& ch
 const std::string kDeviceTree = Tree("/", {"chosen", "cpus", "options"});
 const std::string kServiceTree = Tree("Mac1,1", {"AppleACPIPlatformExpert", "IOPMrootDomain"}, 30);
 
-// One file of a load: its name in the test's folder, the plane named before it, its text.
+// The tree of the text dump at `path` as `ioreg -a` prints it: an XML property list.
+std::string AsList(const std::string& path) {
+  snapshot::RegistryModel model;
+  EXPECT_FALSE(snapshot::ReadSnapshots({{path, "IOService"}}, model));
+  return snapshot::IoregPlistBytes(model, "IOService", snapshot::PlistForm::Xml).value_or("");
+}
+
+// One file of a load: its name in the test's folder, the plane named before it, its text (written
+// as `ioreg -a` prints that tree where `list`).
 struct File {
   const char* name;
   const char* plane;
   std::string text;
+  bool list = false;
 };
 
 struct PlaneCase {
@@ -48,6 +57,7 @@ struct PlaneCase {
 void PrintTo(const PlaneCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const kDeviceTreeWarning = "line 1: a device tree, read as IODeviceTree (IOService=% reads it as IOService)";
+const char* const kDeviceTreeListWarning = "a device tree, read as IODeviceTree (IOService=% reads it as IOService)";
 
 const PlaneCase kCases[] = {
     {"DeviceTreeNamedWithoutPlane", {{"a.txt", "", kDeviceTree}}, {"IODeviceTree"}, {kDeviceTreeWarning}, ""},
@@ -85,6 +95,20 @@ const PlaneCase kCases[] = {
      {},
      "plane IODeviceTree is given by an earlier file too: %a (its line 1 \"IODeviceTree:\"); a plane named before a file's name loads "
      "it as that plane (IOService=%a)"},
+    {"DeviceTreeListNamedWithoutPlane", {{"a.plist", "", kDeviceTree, true}}, {"IODeviceTree"}, {kDeviceTreeListWarning}, ""},
+    {"DeviceTreeListNamedAsIOService", {{"a.plist", "IOService", kDeviceTree, true}}, {"IOService"}, {}, ""},
+    {"ServiceTreeListNamedWithoutPlane", {{"a.plist", "", kServiceTree, true}}, {"IOService"}, {}, ""},
+    {"ServiceTreeAndDeviceTreeListsNamedWithoutPlanes",
+     {{"a.plist", "", kServiceTree, true}, {"b.plist", "", kDeviceTree, true}},
+     {"IOService", "IODeviceTree"},
+     {"a device tree"},
+     ""},
+    {"DeviceTreeListThenItsPlaneNamed",
+     {{"a.plist", "", kDeviceTree, true}, {"b.txt", "IODeviceTree", kDeviceTree}},
+     {},
+     {},
+     "plane IODeviceTree is given by an earlier file too: %a (its tree is a device tree); a plane named before a file's name loads it "
+     "as that plane (IOService=%a)"},
 };
 
 std::string WithPaths(std::string text, const std::string& a, const std::string& b) {
@@ -98,7 +122,7 @@ class TextPlaneTest : public SnapshotTest, public testing::WithParamInterface<Pl
 
 TEST_P(TextPlaneTest, LoadsIntoThePlaneItsTextOrNameTells) {
   std::vector<snapshot::SnapshotSource> sources;
-  for (const File& file : GetParam().files) sources.push_back({WriteTempFile(file.name, file.text), file.plane});
+  for (const File& file : GetParam().files) sources.push_back({WriteTempFile(file.name, file.list ? AsList(WriteTempFile("tree.txt", file.text)) : file.text), file.plane});
   const std::string a = sources.front().path, b = sources.back().path;
   std::vector<std::string> warnings;
   const std::optional<std::string> error = snapshot::LoadSnapshots(sources, &warnings);
